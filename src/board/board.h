@@ -1,0 +1,65 @@
+// The position: bitboards, flags, en passant history.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "board/move.h"
+
+namespace pel {
+
+using U64 = std::uint64_t;
+
+constexpr int WHITE_TO_MOVE = 0x010;
+constexpr int CASTLE_BLACK_KINGSIDE = 0x020;
+constexpr int CASTLE_BLACK_QUEENSIDE = 0x040;
+constexpr int CASTLE_WHITE_KINGSIDE = 0x080;
+constexpr int CASTLE_WHITE_QUEENSIDE = 0x100;
+constexpr int EP_FILE = 0x00F;
+
+extern const char* const START_POSITION;
+
+struct Board {
+    U64 w_occupied = 0;
+    U64 b_occupied = 0;
+    U64 occupied_rl90 = 0;
+    U64 occupied_a8h1 = 0;
+    U64 occupied_a1h8 = 0;
+    U64 w_pawn = 0, w_knight = 0, w_bishop = 0, w_rook = 0, w_queen = 0;
+    U64 b_pawn = 0, b_knight = 0, b_bishop = 0, b_rook = 0, b_queen = 0;
+    int flags = 0;
+    std::vector<std::uint8_t> history;
+    const U64* masks;
+    // Piece code per square, kept beside the bitboards so that pieceAt is one load.
+    std::uint8_t mailbox[64];
+
+    Board();
+    Board(const Board&) = default;
+    Board& operator=(const Board&) = default;
+
+    int pieceAt(int square) const { return mailbox[square]; }
+    void addPiece(int code, int square);
+    void setPositionWithString(const char* text);
+    void doMove(Move m);
+    void undoMove(Move m);
+    void show() const;
+
+    bool whiteToMove() const { return (flags & WHITE_TO_MOVE) != 0; }
+    int historyTop() const { return history.back(); }
+
+    // Bitboard of a piece code 1..5 / 7..11 (kings have none; 0, 6 and 12 map to a scratch word).
+    static U64 Board::* const kPieceBoards[16];
+    U64& pieceBoard(int code) { return this->*kPieceBoards[code]; }
+    const U64& pieceBoard(int code) const { return this->*kPieceBoards[code]; }
+    U64 scratch = 0;
+
+    U64 whiteKing() const { return w_occupied ^ w_pawn ^ w_knight ^ w_bishop ^ w_rook ^ w_queen; }
+    U64 blackKing() const { return b_occupied ^ b_pawn ^ b_knight ^ b_bishop ^ b_rook ^ b_queen; }
+
+    // pieceAt computed from the bitboards alone, in the documented test order.
+    int pieceAtFromBitboards(int square) const;
+};
+
+bool operator==(const Board& a, const Board& b);
+inline bool operator!=(const Board& a, const Board& b) { return !(a == b); }
+
+}  // namespace pel

@@ -1,0 +1,88 @@
+#include "book/book.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/interpreter.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+
+namespace pel {
+
+bool bookEnabled = false;
+
+OpeningBook::OpeningBook(CommandInterpreter* i) : gameText(), nextMove(), matches(), parser(new SANMoveParser()), board(new Board()), interpreter(i) {}
+
+OpeningBook::~OpeningBook() {
+    delete parser;
+    delete board;
+}
+
+void OpeningBook::reset() {
+    board->setPositionWithString(START_POSITION);
+    plies = 0;
+    gameText[0] = '\0';
+    nextMove[0] = '\0';
+    offBook = false;
+}
+
+void OpeningBook::addMove(Move m) {
+    if (offBook) return;
+    // A move that is not a generated move here (the game left the book board's line, for
+    // instance after a set-up) would corrupt the book board: stop recording instead.
+    MoveList list;
+    generateMoves(parser->attackTables(), *board, list);
+    bool generated = false;
+    for (Move g : list) generated |= g == m;
+    if (!generated) {
+        offBook = true;
+        return;
+    }
+    const std::string text = parser->format(m, *board);
+    const std::size_t len = std::strlen(gameText);
+    const std::size_t need = (len ? 1 : 0) + text.size();
+    // Only the first plies are ever matched; a long game simply stops growing the text.
+    if (len + need < sizeof gameText) {
+        if (len) gameText[len] = ' ';
+        std::memcpy(gameText + len + (len ? 1 : 0), text.c_str(), text.size() + 1);
+    }
+    board->doMove(m);
+    plies += 1;
+}
+
+bool OpeningBook::chooseBookMove() {
+    if (plies > 13) return false;
+    matchCount = 0;
+    const std::size_t L = std::strlen(gameText);
+    const char* line = nullptr;
+    const bool white = board->whiteToMove();
+    const char* const* table = white ? whiteBookLines : blackBookLines;
+    const int count = white ? whiteBookLineCount : blackBookLineCount;
+    if (white && L == 0 && !offBook) {
+        line = table[std::rand() % count];
+    } else {
+        if (!offBook)
+            for (int i = 0; i < count && matchCount < 4096; ++i)
+                if (std::strncmp(table[i], gameText, L) == 0) matches[matchCount++] = i;
+        if (matchCount == 0) {
+            if (white) {
+                std::fputs("--------------------\n", stdout);
+                std::fflush(stdout);
+            }
+            return false;
+        }
+        line = table[matches[std::rand() % matchCount]];
+    }
+    interpreter->printBookLine(line);
+    const std::size_t lineLen = std::strlen(line);
+    std::size_t pos = L == 0 ? 0 : L + 1;
+    std::size_t n = 0;
+    while (pos < lineLen && line[pos] != ' ' && n + 1 < sizeof nextMove) nextMove[n++] = line[pos++];
+    nextMove[n] = '\0';
+    return n > 0;
+}
+
+Move OpeningBook::parseNextMove() { return parser->parse(nextMove, *board); }
+
+}  // namespace pel

@@ -1,0 +1,43 @@
+// Opening book: the game so far as SAN text, matched against compiled-in lines.
+#pragma once
+#include <cstdint>
+
+#include "board/board.h"
+#include "notation/parser.h"
+
+namespace pel {
+
+class CommandInterpreter;
+
+extern bool bookEnabled;
+
+extern const char* const whiteBookLines[];
+extern const int whiteBookLineCount;
+extern const char* const blackBookLines[];
+extern const int blackBookLineCount;
+
+class OpeningBook {
+public:
+    explicit OpeningBook(CommandInterpreter* interpreter);
+    virtual ~OpeningBook();
+    OpeningBook(const OpeningBook&) = delete;
+    OpeningBook& operator=(const OpeningBook&) = delete;
+
+    void reset();
+    void addMove(Move m);
+    bool chooseBookMove();
+    Move parseNextMove();
+
+    std::int32_t plies = 0;
+    char gameText[1024];
+    char nextMove[12];
+    std::int32_t matchCount = 0;
+    std::int32_t matches[4096];
+    SANMoveParser* parser;
+    Board* board;
+    CommandInterpreter* interpreter;
+    // Set when a recorded move did not fit the book board; no line can match until reset.
+    bool offBook = false;
+};
+
+}  // namespace pel

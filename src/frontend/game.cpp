@@ -1,0 +1,165 @@
+#include "frontend/game.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "book/book.h"
+#include "frontend/interpreter.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "search/searcher.h"
+
+namespace pel {
+
+namespace {
+
+void printHexLine(Move m) {
+    std::printf("%x\n", static_cast<unsigned>(m));
+}
+
+}  // namespace
+
+bool Game::isLegalMove(Board& position, Move m, const AttackTables& tables) {
+    if (m == 0) return false;
+    MoveList list;
+    generateMoves(tables, position, list);
+    if (std::find(list.begin(), list.end(), m) == list.end()) return false;
+    position.doMove(m);
+    const bool legal = legalAfterMove(tables, position);
+    position.undoMove(m);
+    return legal;
+}
+
+bool Game::userMove(const char* text) {
+    const Move m = parser->parse(text, *board);
+    MoveList list;
+    generateMoves(*searcher->attackTables, *board, list);
+    const bool accepted = std::find(list.begin(), list.end(), m) != list.end();
+    if (accepted) {
+        if (bookEnabled) book->addMove(m);
+        board->doMove(m);
+        return true;
+    }
+    board->show();
+    std::printf("usermove:%x\n", static_cast<unsigned>(m));
+    std::fputs("possiblemoves:\n", stdout);
+    for (Move g : list) printHexLine(g);
+    std::fflush(stdout);
+    return false;
+}
+
+void Game::setPosition(const char* fen) {
+    delete board;
+    board = new Board();
+    board->setPositionWithString(fen);
+}
+
+bool Game::isStartPosition() const {
+    const Board start;
+    return *board == start;
+}
+
+void Game::showMoves() {
+    std::fputs("Legal moves:\n", stdout);
+    MoveList list;
+    generateMoves(*searcher->attackTables, *board, list);
+    for (Move m : list) {
+        const Board before(*board);
+        board->doMove(m);
+        const bool legal = legalAfterMove(*searcher->attackTables, *board);
+        board->undoMove(m);
+        if (legal) {
+            const std::string text = parser->format(m, before);
+            std::printf("%s\n", text.c_str());
+        }
+    }
+    std::fflush(stdout);
+}
+
+std::string Game::moveText(Move m, const Board& before) {
+    return options.stdMoves ? formatPlain(m) : parser->format(m, before);
+}
+
+std::string Game::think(float seconds) {
+    Move m = 0;
+    if (bookEnabled && book->chooseBookMove()) {
+        const Move bookMove = book->parseNextMove();
+        // A book line can disagree with the game (set-up from another position, book switched
+        // on mid-game, a line read from the wrong place): only a legal move is played.
+        if (isLegalMove(*board, bookMove, *searcher->attackTables)) m = bookMove;
+    }
+    if (!m) {
+        if (options.safeTime)
+            searcher->setHardDeadline(true, std::clock() + static_cast<std::clock_t>(seconds * CLOCKS_PER_SEC));
+        m = searcher->chooseMove(*board, seconds);
+        searcher->setHardDeadline(false, 0);
+    }
+    if (!m) return std::string();
+    std::string text = moveText(m, *board);
+    if (bookEnabled) book->addMove(m);
+    board->doMove(m);
+    return text;
+}
+
+void Game::benchmark() {
+    static const char* const positions[3] = {
+        "1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b - - bm e4",
+        "2krr3/pppb1ppp/3b4/3q4/3P3n/2P2N1P/PP2B1P1/R1BQ1RK1 b - - bm Nxg2",
+        "r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - - bm Ra2"};
+    static const char* const headings[3] = {
+        "Position 1/3 : 1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b",
+        "Position 2/3 : 2krr3/pppb1ppp/3b4/3q4/3P3n/2P2N1P/PP2B1P1/R1BQ1RK1 b",
+        "Position 3/3 : r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w"};
+    std::fputs("Pellandor benchmarking:\n", stdout);
+    std::fflush(stdout);
+    Board boards[3];
+    for (int i = 0; i < 3; ++i) boards[i].setPositionWithString(positions[i]);
+    const std::clock_t t0 = std::clock();
+    long long total = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::printf("%s\n", headings[i]);
+        std::fflush(stdout);
+        searcher->chooseMoveFixedDepth(boards[i]);
+        total += searcher->nodes;
+    }
+    const std::clock_t t1 = std::clock();
+    const float seconds = static_cast<float>(static_cast<double>(t1 - t0) * 0.000001);
+    std::printf("Benchmark completed in  : %g seconds\n", static_cast<double>(seconds));
+    // A clock coarser than the run measures 0: report the speed as unbounded, as the search does.
+    long long speed;
+    if (seconds > 0) {
+        const float quotient = static_cast<float>(total) / seconds;
+        speed = quotient >= 2147483647.0f ? 2147483647LL : static_cast<long long>(quotient);
+    } else {
+        speed = total == 0 ? 0 : 2147483647LL;
+    }
+    std::printf("Average searching speed : %lld nodes/second\n", speed);
+    std::fflush(stdout);
+}
+
+float Game::safeAllowance(float seconds) const {
+    const TimeControl& tc = timeControl;
+    if (tc.mode != CLOCK_LEVEL || tc.lastClock < 0) return std::max(seconds, 0.0f);
+    // Keep a margin for the GUI's wall clock: a tenth of a second and a twentieth of the clock.
+    const float remaining = static_cast<float>(tc.lastClock) / 100.0f;
+    const float cap = remaining - 0.1f - remaining / 20.0f;
+    return std::max(0.0f, std::min(seconds, cap));
+}
+
+float Game::uciAllowance(const UciClock& c) const {
+    if (c.movetime >= 0) return std::max(0.0f, static_cast<float>(c.movetime) / 1000.0f - 0.05f);
+    const bool white = board->whiteToMove();
+    const int left = white ? c.wtime : c.btime;
+    const int inc = std::max(0, white ? c.winc : c.binc);
+    if (left < 0) return 10.0f;
+    const float remaining = static_cast<float>(left) / 1000.0f;
+    const int moves = c.movestogo > 0 ? c.movestogo : 40;
+    // As with xboard's clock: 2.5 times the remaining time over the moves left, 5/3 for the last nine.
+    const float scaled = remaining * (moves > 9 ? 2.5f : 5.0f / 3.0f);
+    const float seconds = scaled / static_cast<float>(moves) + static_cast<float>(inc) / 1000.0f;
+    const float cap = remaining - 0.1f - remaining / 20.0f;
+    return std::max(0.0f, std::min(seconds, cap));
+}
+
+}  // namespace pel

@@ -1,0 +1,50 @@
+// The game controller: the game Board and the operations the interpreter needs.
+#pragma once
+#include <string>
+
+#include "board/board.h"
+#include "frontend/options.h"
+#include "frontend/timecontrol.h"
+#include "notation/parser.h"
+
+namespace pel {
+
+class CommandInterpreter;
+class AlphaBetaNegamaxSearcher;
+class OpeningBook;
+
+// Clock fields of a UCI go command, in milliseconds (-1: not given).
+struct UciClock {
+    int wtime = -1, btime = -1, winc = -1, binc = -1, movestogo = -1, movetime = -1;
+};
+
+class Game {
+public:
+    bool userMove(const char* text);
+    void setPosition(const char* fen);
+    bool isStartPosition() const;
+    void showMoves();
+    // Plays the engine's move and returns its text; empty when there is no move to play.
+    std::string think(float seconds);
+    void benchmark();
+    // Text of a move for the protocol (coordinate with separator, or plain with -stdmoves).
+    std::string moveText(Move m, const Board& before);
+
+    CommandInterpreter* interpreter = nullptr;
+    AlphaBetaNegamaxSearcher* searcher = nullptr;
+    Board* board = nullptr;
+    CANMoveParser* parser = nullptr;
+    OpeningBook* book = nullptr;
+    TimeControl timeControl;
+    Options options;
+
+    // Generated on the board and not leaving the mover's king attacked.
+    static bool isLegalMove(Board& position, Move m, const AttackTables& tables);
+
+    // -safetime: the allowance capped by the clock the engine has left.
+    float safeAllowance(float seconds) const;
+    // -safetime: the allowance of a UCI go from its clock fields (10 s without any).
+    float uciAllowance(const UciClock& clock) const;
+};
+
+}  // namespace pel

@@ -1,0 +1,338 @@
+#include "frontend/interpreter.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "book/book.h"
+#include "frontend/game.h"
+#include "search/searcher.h"
+
+namespace pel {
+
+const char* const VERSION_TEXT = "4.12 QZ";
+const char* const AUTHORS_TEXT = "the Pellandor authors";
+
+namespace {
+
+struct FoldTable {
+    unsigned char v[256];
+    constexpr FoldTable() : v() {
+        for (int i = 0; i < 256; ++i) {
+            const bool upper = (i >= 0x41 && i <= 0x5A) || (i >= 0xC1 && i <= 0xC4) || (i >= 0xC6 && i <= 0xDA);
+            v[i] = static_cast<unsigned char>(upper ? i + 0x20 : i);
+        }
+    }
+};
+constexpr FoldTable kFold{};
+
+void printLine(const char* text) {
+    std::fputs(text, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Next space-separated word, terminated in place; nullptr when the line has no more.
+char* nextWord(char*& cursor) {
+    while (*cursor == ' ') ++cursor;
+    if (!*cursor) return nullptr;
+    char* word = cursor;
+    while (*cursor && *cursor != ' ') ++cursor;
+    if (*cursor) *cursor++ = '\0';
+    return word;
+}
+
+// The rest of the line, not split, without its leading spaces.
+char* restOfLine(char*& cursor) {
+    while (*cursor == ' ') ++cursor;
+    return cursor;
+}
+
+}  // namespace
+
+#define PEL_FOLD_ROW(r) \
+    kFold.v[r], kFold.v[r + 1], kFold.v[r + 2], kFold.v[r + 3], kFold.v[r + 4], kFold.v[r + 5], kFold.v[r + 6], kFold.v[r + 7]
+const unsigned char fold_table[256] = {
+    PEL_FOLD_ROW(0),   PEL_FOLD_ROW(8),   PEL_FOLD_ROW(16),  PEL_FOLD_ROW(24),  PEL_FOLD_ROW(32),  PEL_FOLD_ROW(40),
+    PEL_FOLD_ROW(48),  PEL_FOLD_ROW(56),  PEL_FOLD_ROW(64),  PEL_FOLD_ROW(72),  PEL_FOLD_ROW(80),  PEL_FOLD_ROW(88),
+    PEL_FOLD_ROW(96),  PEL_FOLD_ROW(104), PEL_FOLD_ROW(112), PEL_FOLD_ROW(120), PEL_FOLD_ROW(128), PEL_FOLD_ROW(136),
+    PEL_FOLD_ROW(144), PEL_FOLD_ROW(152), PEL_FOLD_ROW(160), PEL_FOLD_ROW(168), PEL_FOLD_ROW(176), PEL_FOLD_ROW(184),
+    PEL_FOLD_ROW(192), PEL_FOLD_ROW(200), PEL_FOLD_ROW(208), PEL_FOLD_ROW(216), PEL_FOLD_ROW(224), PEL_FOLD_ROW(232),
+    PEL_FOLD_ROW(240), PEL_FOLD_ROW(248)};
+#undef PEL_FOLD_ROW
+
+int compareNoCase(const char* a, const char* b) {
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++x, ++y) {
+        const int fx = fold_table[*x], fy = fold_table[*y];
+        if (fx != fy || *x == 0) return fx - fy;
+    }
+}
+
+int readNumber(const char* text) {
+    const char* p = text;
+    while (*p == ' ') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+CommandInterpreter::CommandInterpreter(Game* g) : game(g) { enterXboardMode(); }
+
+void CommandInterpreter::enterXboardMode() {
+    protocol = PROTOCOL_XBOARD;
+    forceMode = false;
+    printLine("feature done=0");
+}
+
+void CommandInterpreter::enterUciMode() {
+    protocol = PROTOCOL_UCI;
+    printLine("id name Pellandor");
+    std::printf("id author %s\n", AUTHORS_TEXT);
+    printLine("option name useInternalOpeningBook type check default false");
+    printLine("uciok");
+}
+
+void CommandInterpreter::printBookLine(const char* text) {
+    if (protocol != PROTOCOL_UCI) return;
+    if (!game->options.stdMoves) {
+        std::printf("info pv %s\n", text);
+        std::fflush(stdout);
+        return;
+    }
+    // Replay the SAN words from the start position and write them as plain moves.
+    std::string out = "info pv ";
+    Board replay;
+    SANMoveParser san;
+    std::string word;
+    const std::size_t len = std::strlen(text);
+    for (std::size_t i = 0; i <= len; ++i) {
+        if (i < len && text[i] != ' ') {
+            word += text[i];
+            continue;
+        }
+        if (word.empty()) continue;
+        const Move m = san.parse(word.c_str(), replay);
+        word.clear();
+        if (!game->isLegalMove(replay, m, san.attackTables())) break;
+        out += formatPlain(m);
+        out += ' ';
+        replay.doMove(m);
+    }
+    if (len == 0 || text[len - 1] != ' ') {
+        if (out.size() > 8 && out.back() == ' ') out.pop_back();
+    }
+    printLine(out.c_str());
+}
+
+void CommandInterpreter::printThinking(int depth, int score, int centiseconds, int nodes, const char* text) {
+    if (protocol == PROTOCOL_UCI) {
+        std::printf("info depth %d score cp %d time %lld nodes %d pv %s\n", depth, score,
+                    static_cast<long long>(centiseconds) * 10, nodes, text);
+    } else {
+        std::printf("%i %i %i %i %s\n", depth, score, centiseconds, nodes, text);
+    }
+    std::fflush(stdout);
+}
+
+void CommandInterpreter::printSearchSummary(double seconds, int speed) {
+    if (protocol == PROTOCOL_UCI) {
+        const double ms = seconds * 1000;
+        std::printf("info time %lld nps %d\n", static_cast<long long>(ms), speed);
+    } else {
+        std::printf("Search time: %g Speed: %d nodes/s.\n", seconds, speed);
+    }
+    std::fflush(stdout);
+}
+
+void CommandInterpreter::replyWithMove() {
+    int seconds = game->timeControl.secondsForMove();
+    float allowance = static_cast<float>(seconds);
+    if (game->options.safeTime) {
+        allowance = game->safeAllowance(allowance);
+        seconds = static_cast<int>(allowance);
+    }
+    std::printf("Searching during %d seconds.\n", seconds);
+    std::fflush(stdout);
+    const std::string text = game->think(allowance);
+    if (text.empty()) return;  // no legal move: the verdict has been printed
+    std::printf("move %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+void CommandInterpreter::userMoveCommand(const char* move) {
+    std::printf("user has moved:%s\n", move);
+    std::fflush(stdout);
+    if (!game->userMove(move)) {
+        std::printf("Illegal move: %s\n", move);
+        std::fflush(stdout);
+        return;
+    }
+    if (!forceMode) replyWithMove();
+}
+
+void CommandInterpreter::levelCommand(const char* mps, const char* base, const char* inc) {
+    const int moves = readNumber(mps);
+    // BASE is minutes, or minutes:seconds; each part is read whole, whatever its length.
+    long long seconds = 0;
+    const char* colon = std::strchr(base, ':');
+    if (colon) {
+        const std::string minutes(base, static_cast<std::size_t>(colon - base));
+        seconds = static_cast<long long>(readNumber(minutes.c_str())) * 60;
+        if (colon[1]) seconds += readNumber(colon + 1);
+    } else {
+        seconds = static_cast<long long>(readNumber(base)) * 60;
+    }
+    if (seconds > INT_MAX) seconds = INT_MAX;
+    if (seconds < INT_MIN) seconds = INT_MIN;
+    game->timeControl.setLevel(moves, static_cast<int>(seconds), inc ? readNumber(inc) : 0);
+}
+
+void CommandInterpreter::setoptionCommand(char*& cursor) {
+    if (!nextWord(cursor)) return;  // "name"
+    const char* name = nextWord(cursor);
+    if (!name || compareNoCase(name, "useInternalOpeningBook") != 0) return;
+    if (!nextWord(cursor)) return;  // "value"
+    const char* value = nextWord(cursor);
+    if (!value) return;
+    bookEnabled = compareNoCase(value, "false") != 0;
+}
+
+void CommandInterpreter::positionCommand(char*& cursor) {
+    const char* kind = nextWord(cursor);
+    if (!kind) return;
+    if (std::strcmp(kind, "startpos") == 0) {
+        game->setPosition(START_POSITION);
+        nextWord(cursor);
+    } else if (std::strcmp(kind, "fen") == 0) {
+        std::string fen;
+        for (const char* w = nextWord(cursor); w && std::strcmp(w, "moves") != 0; w = nextWord(cursor)) {
+            if (!fen.empty()) fen += ' ';
+            fen += w;
+        }
+        if (fen.empty()) return;  // nothing to set up: keep the position
+        game->setPosition(fen.c_str());
+    } else if (std::strcmp(kind, "moves") != 0) {
+        return;  // unknown form: the position stays as it is
+    }
+    if (game->isStartPosition()) game->book->reset();
+    for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) game->userMove(w);
+}
+
+void CommandInterpreter::uciGo(char*& cursor) {
+    float seconds = 10;
+    if (game->options.safeTime) {
+        UciClock clock;
+        for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) {
+            int* field = nullptr;
+            if (!std::strcmp(w, "wtime")) field = &clock.wtime;
+            else if (!std::strcmp(w, "btime")) field = &clock.btime;
+            else if (!std::strcmp(w, "winc")) field = &clock.winc;
+            else if (!std::strcmp(w, "binc")) field = &clock.binc;
+            else if (!std::strcmp(w, "movestogo")) field = &clock.movestogo;
+            else if (!std::strcmp(w, "movetime")) field = &clock.movetime;
+            if (!field) continue;
+            const char* v = nextWord(cursor);
+            if (!v) break;
+            *field = readNumber(v);
+        }
+        seconds = game->uciAllowance(clock);
+    }
+    const std::string text = game->think(seconds);
+    std::printf("bestmove %s\n", text.empty() ? "0000" : text.c_str());
+    std::fflush(stdout);
+}
+
+void CommandInterpreter::execute(char* line) {
+    char* cursor = line;
+    const char* cmd = nextWord(cursor);
+    if (!cmd) return;
+    auto is = [cmd](const char* name) { return std::strcmp(cmd, name) == 0; };
+
+    if (protocol == PROTOCOL_XBOARD) {
+        if (is("xboard")) {
+            enterXboardMode();
+        } else if (is("uci")) {
+            enterUciMode();
+        } else if (is("quit")) {
+            std::exit(0);
+        } else if (is("benchmark")) {
+            game->benchmark();
+        } else if (is("show")) {
+            game->board->show();
+        } else if (is("showmoves")) {
+            game->showMoves();
+        } else if (is("protover")) {
+            static const char* const features[] = {
+                "feature setboard=1", "feature analyze=1", "feature usermove=1", "feature time=1",
+                "feature draw=0",     "feature sigint=0",  "feature sigterm=0"};
+            for (const char* f : features) printLine(f);
+            std::printf("feature myname=\"Pellandor %s\"\n", VERSION_TEXT);
+            printLine("feature colors=0");
+            printLine("feature reuse=0");
+            printLine("feature done=1");
+        } else if (is("usermove")) {
+            const char* move = nextWord(cursor);
+            if (move) userMoveCommand(move);
+        } else if (is("setboard")) {
+            const char* fen = restOfLine(cursor);
+            if (*fen) game->setPosition(fen);
+        } else if (is("analyze")) {
+            bookEnabled = false;
+            replyWithMove();
+        } else if (is("go")) {
+            forceMode = false;
+            replyWithMove();
+        } else if (is("post")) {
+            game->searcher->post = true;
+        } else if (is("nopost")) {
+            game->searcher->post = false;
+        } else if (is("new")) {
+            game->setPosition(START_POSITION);
+            game->book->reset();
+        } else if (is("force")) {
+            forceMode = true;
+        } else if (is("level")) {
+            const char* mps = nextWord(cursor);
+            const char* base = mps ? nextWord(cursor) : nullptr;
+            if (base) levelCommand(mps, base, nextWord(cursor));
+        } else if (is("st")) {
+            if (const char* n = nextWord(cursor)) game->timeControl.setSecondsPerMove(readNumber(n));
+        } else if (is("time")) {
+            if (const char* n = nextWord(cursor)) game->timeControl.update(readNumber(n));
+        }
+        return;
+    }
+
+    if (is("xboard")) {
+        enterXboardMode();
+    } else if (is("benchmark")) {
+        game->benchmark();
+    } else if (is("show")) {
+        game->board->show();
+    } else if (is("uci")) {
+        enterUciMode();
+    } else if (is("isready")) {
+        printLine("readyok");
+    } else if (is("setoption")) {
+        setoptionCommand(cursor);
+    } else if (is("position")) {
+        positionCommand(cursor);
+    } else if (is("go")) {
+        uciGo(cursor);
+    } else if (is("quit")) {
+        std::exit(0);
+    }
+}
+
+}  // namespace pel

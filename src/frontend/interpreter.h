@@ -1,0 +1,46 @@
+// Command interpreter for the xboard and UCI command sets; the protocol-aware output point.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pel {
+
+class Game;
+
+constexpr std::uint8_t PROTOCOL_XBOARD = 1;
+constexpr std::uint8_t PROTOCOL_UCI = 2;
+
+extern const char* const VERSION_TEXT;
+extern const char* const AUTHORS_TEXT;
+extern const unsigned char fold_table[256];
+
+int compareNoCase(const char* a, const char* b);
+
+class CommandInterpreter {
+public:
+    explicit CommandInterpreter(Game* game);
+
+    void execute(char* line);
+    void enterXboardMode();
+    void enterUciMode();
+    void printBookLine(const char* text);
+    void printThinking(int depth, int score, int centiseconds, int nodes, const char* text);
+    void printSearchSummary(double seconds, int speed);
+
+    Game* game;
+    std::uint8_t protocol = PROTOCOL_XBOARD;
+    bool forceMode = false;
+
+private:
+    void replyWithMove();
+    void userMoveCommand(const char* move);
+    void levelCommand(const char* mps, const char* base, const char* inc);
+    void setoptionCommand(char*& cursor);
+    void positionCommand(char*& cursor);
+    void uciGo(char*& cursor);
+};
+
+// Decimal reading of an argument: leading spaces, optional sign, leading digits; saturates.
+int readNumber(const char* text);
+
+}  // namespace pel

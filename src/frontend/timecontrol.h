@@ -1,0 +1,27 @@
+// Seconds for the engine's next move from the xboard clock commands.
+#pragma once
+#include <cstdint>
+
+namespace pel {
+
+constexpr std::uint8_t CLOCK_LEVEL = 1;
+constexpr std::uint8_t CLOCK_FIXED = 2;
+
+struct TimeControl {
+    std::int32_t movesPerControl = 0;
+    std::int32_t increment = 0;
+    std::int32_t movesLeft = 0;
+    std::int32_t timeLeft = 0;
+    std::int32_t secondsPerMove = 10;
+    std::uint8_t mode = CLOCK_FIXED;
+    // Last clock reading in centiseconds, for the opt-in cap on the allowance (-1: none yet).
+    std::int32_t lastClock = -1;
+
+    void setLevel(std::int32_t mps, std::int32_t baseSeconds, std::int32_t inc);
+    void setSecondsPerMove(std::int32_t n);
+    void update(std::int32_t centiseconds);
+    // Prints the "tl" line in level mode.
+    std::int32_t secondsForMove();
+};
+
+}  // namespace pel

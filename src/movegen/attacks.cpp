@@ -1,0 +1,42 @@
+#include "movegen/attacks.h"
+
+namespace pel {
+
+U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
+    U64 pieces = side ? b.w_occupied : b.b_occupied;
+    U64 a = 0;
+    while (pieces) {
+        const int s = highestBit(pieces);
+        pieces ^= t.masks[s];
+        const int c = s & 7;
+        switch (b.pieceAt(s)) {
+            case W_PAWN:
+                // A pawn on its own last rank has no forward squares and attacks nothing.
+                if (s >= 8) {
+                    if (c != 7) a |= t.masks[s - 7];
+                    if (c != 0) a |= t.masks[s - 9];
+                }
+                break;
+            case B_PAWN:
+                if (s <= 55) {
+                    if (c != 7) a |= t.masks[s + 9];
+                    if (c != 0) a |= t.masks[s + 7];
+                }
+                break;
+            case W_KNIGHT: case B_KNIGHT: a |= t.knight_attacks[s]; break;
+            case W_BISHOP: case B_BISHOP: a |= t.bishopAttacks(b, s); break;
+            case W_ROOK: case B_ROOK: a |= t.rookAttacks(b, s); break;
+            case W_QUEEN: case B_QUEEN: a |= t.queenAttacks(b, s); break;
+            case W_KING: case B_KING: a |= t.king_attacks[s]; break;
+            default: break;
+        }
+    }
+    return a;
+}
+
+bool legalAfterMove(const AttackTables& t, const Board& b) {
+    const int side = b.whiteToMove() ? 1 : 0;
+    return (attackedSquares(t, b, side) & kingBoard(b, !side)) == 0;
+}
+
+}  // namespace pel

@@ -1,0 +1,13 @@
+// Attack sets and the legality test.
+#pragma once
+#include "board/bittables.h"
+#include "board/board.h"
+
+namespace pel {
+
+U64 attackedSquares(const AttackTables& t, const Board& b, int side);
+inline U64 kingBoard(const Board& b, int side) { return side ? b.whiteKing() : b.blackKing(); }
+// After doMove: the side that just moved did not leave its king attacked.
+bool legalAfterMove(const AttackTables& t, const Board& b);
+
+}  // namespace pel

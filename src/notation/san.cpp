@@ -1,0 +1,188 @@
+#include <cstring>
+
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "notation/parser.h"
+
+namespace pel {
+
+SANMoveParser::SANMoveParser() : tables(new AttackTables()) {}
+SANMoveParser::~SANMoveParser() { delete tables; }
+
+namespace {
+
+Move heldRightBitsForKing(bool white, int flags) {
+    Move w = 0;
+    if (white) {
+        if (flags & CASTLE_WHITE_KINGSIDE) w |= CLEARS_WHITE_KINGSIDE;
+        if (flags & CASTLE_WHITE_QUEENSIDE) w |= CLEARS_WHITE_QUEENSIDE;
+    } else {
+        if (flags & CASTLE_BLACK_KINGSIDE) w |= CLEARS_BLACK_KINGSIDE;
+        if (flags & CASTLE_BLACK_QUEENSIDE) w |= CLEARS_BLACK_QUEENSIDE;
+    }
+    return w;
+}
+
+Move cornerBit(int square, int flags) {
+    switch (square) {
+        case 56: return (flags & CASTLE_WHITE_KINGSIDE) ? CLEARS_WHITE_KINGSIDE : 0;
+        case 63: return (flags & CASTLE_WHITE_QUEENSIDE) ? CLEARS_WHITE_QUEENSIDE : 0;
+        case 0: return (flags & CASTLE_BLACK_KINGSIDE) ? CLEARS_BLACK_KINGSIDE : 0;
+        case 7: return (flags & CASTLE_BLACK_QUEENSIDE) ? CLEARS_BLACK_QUEENSIDE : 0;
+        default: return 0;
+    }
+}
+
+int kindOfLetter(char c) {
+    switch (c) {
+        case 'N': return 2;
+        case 'B': return 3;
+        case 'R': return 4;
+        case 'Q': return 5;
+        case 'K': return 6;
+        default: return 0;
+    }
+}
+
+const char kPieceLetter[13] = {0, 0, 'N', 'B', 'R', 'Q', 'K', 0, 'N', 'B', 'R', 'Q', 'K'};
+
+}  // namespace
+
+Move SANMoveParser::parse(const char* text, const Board& board) {
+    const bool white = board.whiteToMove();
+    const int flags = board.flags;
+    const std::size_t len = std::strlen(text);
+    if (len == 0) return 0;
+
+    if (text[0] == 'O') {
+        const int from = white ? 59 : 3;
+        const int to = len <= 4 ? (white ? 57 : 1) : (white ? 61 : 5);
+        return makeMove(board.pieceAt(from), from, to) | heldRightBitsForKing(white, flags);
+    }
+
+    const int kind = kindOfLetter(text[0]);
+    const int piece = (kind ? kind : 1) + (white ? 0 : 6);
+
+    // Destination: the last digit 1..8 with the character before it.
+    int to = -1;
+    for (std::size_t i = len; i-- > 1;) {
+        if (text[i] >= '1' && text[i] <= '8') {
+            to = squareIndex(text + i - 1);
+            break;
+        }
+    }
+    if (to < 0) return 0;
+
+    int promo = 0;
+    if (kind == 0) {
+        for (std::size_t i = 0; i < len; ++i) {
+            const int k = text[i] == 'K' ? 0 : kindOfLetter(text[i]);
+            if (k) promo = k + (white ? 0 : 6);
+        }
+    }
+
+    MoveList list;
+    generateMoves(*tables, board, list);
+    int cand[256];
+    int n = 0;
+    for (Move m : list) {
+        if (moveTo(m) == to && board.pieceAt(moveFrom(m)) == piece) {
+            // Promotions appear four times with one origin; one entry per origin is enough here.
+            if (n > 0 && cand[n - 1] == moveFrom(m)) continue;
+            if (n < 256) cand[n++] = moveFrom(m);
+        }
+    }
+    if (n == 0) return 0;
+
+    auto fileOf = [](int s) { return static_cast<char>('a' + (7 - (s & 7))); };
+    auto rankOf = [](int s) { return static_cast<char>('0' + (8 - (s >> 3))); };
+    int from = -1;
+    if (n == 1) {
+        from = cand[0];
+    } else if (kind == 0) {
+        for (int i = 0; i < n; ++i)
+            if (fileOf(cand[i]) == text[0]) from = cand[i];
+    } else if (len > 1) {
+        int onFile = 0;
+        for (int i = 0; i < n; ++i)
+            if (fileOf(cand[i]) == text[1]) {
+                from = cand[i];
+                ++onFile;
+            }
+        if (onFile > 1 && len > 2) {
+            const int sq = squareIndex(text + 1);
+            if (sq >= 0) from = sq;
+        }
+        if (from < 0 && text[1] >= '1' && text[1] <= '8') {
+            for (int i = 0; i < n; ++i)
+                if (rankOf(cand[i]) == text[1]) {
+                    from = cand[i];
+                    break;
+                }
+        }
+    }
+    if (from < 0) from = cand[n - 1];
+
+    const int moving = board.pieceAt(from);
+    Move w = makeMove(moving, from, to);
+    const int target = board.pieceAt(to);
+    if (target != EMPTY) w = withCapture(w, target) | cornerBit(to, flags);
+    if (promo) w = withPromotion(w, promo);
+    if (moving == W_KING || moving == B_KING) w |= heldRightBitsForKing(moving == W_KING, flags);
+    w |= cornerBit(from, flags);
+    if ((moving == W_PAWN || moving == B_PAWN) && target == EMPTY && (from & 7) != (to & 7))
+        w = withCapture(w, white ? B_PAWN : W_PAWN) | EN_PASSANT;
+    return w;
+}
+
+std::string SANMoveParser::format(Move move, const Board& board) {
+    const int from = moveFrom(move), to = moveTo(move);
+    const int piece = board.pieceAt(from);
+    std::string text;
+    if ((piece == W_KING && from == 59 && (to == 57 || to == 61)) ||
+        (piece == B_KING && from == 3 && (to == 1 || to == 5))) {
+        text = (to == 57 || to == 1) ? "O-O" : "O-O-O";
+    } else {
+        const bool pawn = piece == W_PAWN || piece == B_PAWN;
+        if (!pawn && piece >= 1 && piece <= 12) {
+            text += kPieceLetter[piece];
+            MoveList list;
+            generateMoves(*tables, board, list);
+            int count = 0;
+            bool sameFile = false, sameRank = false;
+            for (Move m : list) {
+                const int f = moveFrom(m);
+                if (moveTo(m) != to || board.pieceAt(f) != piece) continue;
+                ++count;
+                if (f == from) continue;
+                if ((f & 7) == (from & 7)) sameFile = true;
+                if ((f >> 3) == (from >> 3)) sameRank = true;
+            }
+            if (count >= 2) {
+                if (!sameFile)
+                    text += square_names[from][0];
+                else if (!sameRank)
+                    text += square_names[from][1];
+                else
+                    text += square_names[from];
+            }
+        }
+        if (move & CAPTURE) {
+            if (pawn) text += square_names[from][0];
+            text += 'x';
+        }
+        text += square_names[to];
+        if (move & PROMOTION) {
+            const char letter = kPieceLetter[movePromotion(move) <= 12 ? movePromotion(move) : 0];
+            if (letter && letter != 'K') text += letter;
+        }
+    }
+    Board& b = const_cast<Board&>(board);
+    b.doMove(move);
+    const bool moverWhite = !b.whiteToMove();
+    if (attackedSquares(*tables, b, moverWhite ? 1 : 0) & kingBoard(b, moverWhite ? 0 : 1)) text += '+';
+    b.undoMove(move);
+    return text;
+}
+
+}  // namespace pel

@@ -1,0 +1,218 @@
+#include "search/searcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "frontend/interpreter.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+
+namespace pel {
+
+Searcher::Searcher(CommandInterpreter* i, Evaluator* e, AttackTables* t) : interpreter(i), evaluator(e), attackTables(t) {}
+
+Searcher::~Searcher() {
+    delete static_cast<ZivEvaluator*>(evaluator);
+    delete attackTables;
+}
+
+void Searcher::buildRootList(Board& board, ScoredMoveList& list) {
+    MoveList moves;
+    generateMoves(*attackTables, board, moves);
+    list.clear();
+    for (Move m : moves) list.push_back(ScoredMove{m, 0});
+}
+
+bool Searcher::rootLegal(Board& board, Move m) {
+    board.doMove(m);
+    const bool legal = legalAfterMove(*attackTables, board);
+    board.undoMove(m);
+    return legal;
+}
+
+Move Searcher::chooseMove(Board& board, float seconds) {
+    const std::clock_t start = std::clock();
+    ScoredMoveList list;
+    buildRootList(board, list);
+    const double limit = static_cast<double>(seconds * 0.125f);
+    // Keeps the deepest ply inside the principal-variation table; no real search gets near it.
+    const int maxDepth = PV_SIZE - 8;
+    ScoredMoveList completed;
+    for (int depth = 1;; ++depth) {
+        const double elapsed = static_cast<double>(std::clock() - start) * 1e-6;
+        if (!(elapsed < limit) && depth > 3) break;
+        if (depth > maxDepth) break;
+        sortByScore(list);
+        if (hardLimit) completed = list;
+        search(board, list, depth);
+        if (aborted) {
+            // The abandoned pass wrote partial scores: go back to the last completed pass.
+            list = completed;
+            break;
+        }
+        if (nodes == 0) break;
+    }
+    aborted = false;
+    sortByScore(list);
+    for (const ScoredMove& e : list)
+        if (rootLegal(board, e.move)) return e.move;
+    std::fputs("**pellandor mated**\n", stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+Move Searcher::chooseMoveFixedDepth(Board& board) {
+    ScoredMoveList list;
+    buildRootList(board, list);
+    const bool limited = hardLimit;
+    hardLimit = false;  // fixed-depth passes always run to their end
+    search(board, list, FIXED_DEPTH);
+    hardLimit = limited;
+    sortByScore(list);
+    if (!list.empty() && rootLegal(board, list[0].move)) return list[0].move;
+    std::fputs("resign\n", stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evaluator* e, AttackTables* t)
+    : Searcher(i, e, t), pv(), pvLength(), pvText() {}
+
+bool AlphaBetaNegamaxSearcher::timeUp() {
+    // Reading the clock costs a system call: only every 4096 nodes.
+    if ((nodes & 4095) != 0) return false;
+    if (std::clock() >= hardDeadline) aborted = true;
+    return aborted;
+}
+
+std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
+    ++nodes;
+    pvLength[ply] = ply;
+    if (!board.whiteKing()) return board.whiteToMove() ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
+    if (!board.blackKing()) return board.whiteToMove() ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+    if (hardLimit && (aborted || timeUp())) return 0;
+    if (depth <= 0) return useQuiescence ? quiesce(board, depth - 1, alpha, beta) : staticScore(board);
+    // Nothing is searched below a window that cannot be beaten; skip the generation too.
+    if (beta < -999999) return -INFINITY_SCORE;
+
+    MoveList list;
+    generateMoves(*attackTables, board, list);
+    std::int32_t best = -INFINITY_SCORE;
+    for (Move m : list) {
+        ++ply;
+        alpha = std::max(alpha, best);
+        board.doMove(m);
+        const std::int32_t score = -alphaBeta(board, depth - 1, -beta, -alpha);
+        --ply;
+        if (score > best) {
+            best = score;
+            recordPV(m);
+        }
+        board.undoMove(m);
+        if (best >= beta || aborted) break;
+    }
+    return best;
+}
+
+std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
+    ++nodes;
+    pvLength[ply] = ply;
+    if (!board.whiteKing()) return board.whiteToMove() ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
+    if (!board.blackKing()) return board.whiteToMove() ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+    if (hardLimit && (aborted || timeUp())) return 0;
+    if (depth < QUIESCENCE_LIMIT) return staticScore(board);
+
+    MoveList list;
+    generateCaptures(*attackTables, board, list);
+    if (list.empty()) return staticScore(board);
+    const std::int32_t stand = staticScore(board);
+    if (stand >= beta) return stand;
+    std::int32_t best = stand;
+    for (Move m : list) {
+        ++ply;
+        alpha = std::max(alpha, best);
+        board.doMove(m);
+        const std::int32_t score = -quiesce(board, depth - 1, -beta, -alpha);
+        --ply;
+        if (score > best) {
+            best = score;
+            recordPV(m);
+        }
+        board.undoMove(m);
+        if (best >= beta || aborted) break;
+    }
+    return best;
+}
+
+void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int depth) {
+    ply = 1;
+    pvLength[1] = 1;
+    nodes = 0;
+    aborted = false;
+    startTime = std::clock();
+    std::int32_t best = -INFINITY_SCORE;
+    std::int32_t alpha = -INFINITY_SCORE;
+    ScoredMove* bestEntry = nullptr;
+    const bool moverWhite = board.whiteToMove();
+
+    for (ScoredMove& e : list) {
+        ++ply;
+        board.doMove(e.move);
+        if (attackedSquares(*attackTables, board, moverWhite ? 0 : 1) & kingBoard(board, moverWhite ? 1 : 0)) {
+            --ply;
+            board.undoMove(e.move);
+            continue;
+        }
+        alpha = std::max(alpha, best);
+        const std::int32_t score = -alphaBeta(board, depth - 1, -INFINITY_SCORE, -alpha);
+        --ply;
+        board.undoMove(e.move);
+        if (aborted) return;  // abandoned: no score, no lines
+        e.score = score;
+        const bool newBest = score > best;
+        if (newBest) {
+            best = score;
+            bestEntry = &e;
+            recordPV(e.move);
+        }
+        if (newBest && post) postPV(board, score, depth);
+    }
+
+    std::printf("Analysed:%d\n", nodes);
+    std::fflush(stdout);
+    const double seconds = static_cast<double>(std::clock() - startTime) * 1e-6;
+    const double quotient = static_cast<double>(nodes) / seconds;
+    std::int32_t speed;
+    if (seconds == 0)
+        speed = nodes == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
+    else if (quotient >= 2147483647.0)
+        speed = std::numeric_limits<std::int32_t>::max();
+    else
+        speed = static_cast<std::int32_t>(quotient);
+    interpreter->printSearchSummary(seconds, speed);
+    if (bestEntry) bestEntry->score += 1;
+}
+
+void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, int depth) {
+    Board copy(board);
+    std::size_t used = 0;
+    pvText[0] = '\0';
+    for (int i = 1; i < pvLength[1]; ++i) {
+        const Move m = pv[1][i];
+        const std::string text = plainMoves ? formatPlain(m) : parser.format(m, copy);
+        // Stop at the last whole move that fits, keeping room for the terminating zero.
+        if (used + text.size() + 1 >= sizeof pvText) break;
+        std::memcpy(pvText + used, text.data(), text.size());
+        used += text.size();
+        pvText[used++] = ' ';
+        pvText[used] = '\0';
+        copy.doMove(m);
+    }
+    const int centiseconds = static_cast<int>(static_cast<double>(std::clock() - startTime) * 1e-6 * 100);
+    interpreter->printThinking(depth, score, centiseconds, nodes, pvText);
+}
+
+}  // namespace pel

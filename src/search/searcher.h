@@ -1,0 +1,98 @@
+// Alpha-beta negamax search, root passes and the search output.
+#pragma once
+#include <cstdint>
+#include <ctime>
+
+#include "board/bittables.h"
+#include "board/board.h"
+#include "eval/evaluator.h"
+#include "movegen/movelist.h"
+#include "notation/parser.h"
+
+namespace pel {
+
+class CommandInterpreter;
+
+constexpr std::int32_t INFINITY_SCORE = 1000000;
+constexpr std::int32_t KING_LOSS_SCORE = 200000;
+constexpr int QUIESCENCE_LIMIT = -5;
+constexpr int PV_SIZE = 512;
+constexpr int FIXED_DEPTH = 5;
+
+class Searcher {
+public:
+    Searcher(CommandInterpreter* interpreter, Evaluator* evaluator, AttackTables* attackTables);
+    virtual ~Searcher();
+    Searcher(const Searcher&) = delete;
+    Searcher& operator=(const Searcher&) = delete;
+
+    virtual void search(Board& board, ScoredMoveList& list, int depth) = 0;
+
+    // Iterative deepening under a processor-time budget; 0 after "**pellandor mated**".
+    Move chooseMove(Board& board, float seconds);
+    // One pass of depth 5; 0 after "resign".
+    Move chooseMoveFixedDepth(Board& board);
+
+    // Opt-in hard limit: abandon a pass once the processor clock passes the deadline.
+    void setHardDeadline(bool enabled, std::clock_t deadline) {
+        hardLimit = enabled;
+        hardDeadline = deadline;
+    }
+    bool passAbandoned() const { return aborted; }
+
+    std::int32_t nodes = 0;
+    CommandInterpreter* interpreter;
+    Evaluator* evaluator;
+    AttackTables* attackTables;
+
+protected:
+    bool hardLimit = false;
+    bool aborted = false;
+    std::clock_t hardDeadline = 0;
+
+private:
+    void buildRootList(Board& board, ScoredMoveList& list);
+    bool rootLegal(Board& board, Move m);
+};
+
+class AlphaBetaNegamaxSearcher final : public Searcher {
+public:
+    AlphaBetaNegamaxSearcher(CommandInterpreter* interpreter, Evaluator* evaluator, AttackTables* attackTables);
+
+    void search(Board& board, ScoredMoveList& list, int depth) override;
+    std::int32_t alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
+    std::int32_t quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
+    void postPV(const Board& board, std::int32_t score, int depth);
+
+    // Principal variation of the last pass (row 1).
+    int pvMoveCount() const { return pvLength[1] - 1; }
+    Move pvMove(int i) const { return pv[1][1 + i]; }
+    const char* principalVariationText() const { return pvText; }
+
+    bool post = true;
+    bool useQuiescence = true;
+    bool plainMoves = false;  // write the principal variation as e2e4 instead of e2-e4
+
+private:
+    std::int32_t staticScore(const Board& b) {
+        const std::int32_t e = evaluator->evaluate(b);
+        return b.whiteToMove() ? e : -e;
+    }
+    void recordPV(Move m) {
+        const int p = ply;
+        pv[p][p] = m;
+        const int len = pvLength[p + 1];
+        for (int j = p + 1; j < len; ++j) pv[p][j] = pv[p + 1][j];
+        pvLength[p] = len;
+    }
+    bool timeUp();
+
+    CANMoveParser parser;
+    Move pv[PV_SIZE][PV_SIZE];
+    int ply = 0;
+    int pvLength[PV_SIZE];
+    char pvText[PV_SIZE];
+    std::clock_t startTime = 0;
+};
+
+}  // namespace pel

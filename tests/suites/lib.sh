@@ -1,0 +1,27 @@
+# Shared helpers for the suites; sourced, not run.
+set -euo pipefail
+ROOT=${PELLANDOR_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+JOBS=$(nproc 2>/dev/null || echo 2)
+export PATH="$PATH:/usr/games"
+
+apt_updated=0
+# need_pkg PACKAGE... : install the Debian packages that are not installed yet.
+need_pkg() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ $apt_updated -eq 0 ]; then $sudo apt-get update -qq; apt_updated=1; fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build_engine [DIR [CMAKE ARGS...]] : configure and build a tree (default: build/, Release).
+build_engine() {
+  local dir=${1:-build}
+  shift || true
+  cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
+  cmake --build "$ROOT/$dir" -j "$JOBS" > /dev/null
+}
