@@ -46,8 +46,10 @@ Move Searcher::chooseMove(Board& board, float seconds) {
         if (!(elapsed < limit) && depth > 3) break;
         if (depth > maxDepth) break;
         sortByScore(list);
-        if (hardLimit) completed = list;
+        timeCheck = hardLimit && depth > 1;
+        if (timeCheck) completed = list;
         search(board, list, depth);
+        timeCheck = false;
         if (aborted) {
             // The abandoned pass wrote partial scores: go back to the last completed pass.
             list = completed;
@@ -67,10 +69,7 @@ Move Searcher::chooseMove(Board& board, float seconds) {
 Move Searcher::chooseMoveFixedDepth(Board& board) {
     ScoredMoveList list;
     buildRootList(board, list);
-    const bool limited = hardLimit;
-    hardLimit = false;  // fixed-depth passes always run to their end
-    search(board, list, FIXED_DEPTH);
-    hardLimit = limited;
+    search(board, list, FIXED_DEPTH);  // fixed-depth passes always run to their end
     sortByScore(list);
     if (!list.empty() && rootLegal(board, list[0].move)) return list[0].move;
     std::fputs("resign\n", stdout);
@@ -93,7 +92,7 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::i
     pvLength[ply] = ply;
     if (!board.whiteKing()) return board.whiteToMove() ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
     if (!board.blackKing()) return board.whiteToMove() ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
-    if (hardLimit && (aborted || timeUp())) return 0;
+    if (timeCheck && (aborted || timeUp())) return 0;
     if (depth <= 0) return useQuiescence ? quiesce(board, depth - 1, alpha, beta) : staticScore(board);
     // Nothing is searched below a window that cannot be beaten; skip the generation too.
     if (beta < -999999) return -INFINITY_SCORE;
@@ -122,7 +121,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int
     pvLength[ply] = ply;
     if (!board.whiteKing()) return board.whiteToMove() ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
     if (!board.blackKing()) return board.whiteToMove() ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
-    if (hardLimit && (aborted || timeUp())) return 0;
+    if (timeCheck && (aborted || timeUp())) return 0;
     if (depth < QUIESCENCE_LIMIT) return staticScore(board);
 
     MoveList list;

@@ -47,6 +47,7 @@ public:
 
 protected:
     bool hardLimit = false;
+    bool timeCheck = false;  // the running pass may be abandoned (never depth 1)
     bool aborted = false;
     std::clock_t hardDeadline = 0;
 
