@@ -43,14 +43,51 @@ inline int highestBit(U64 b) {
     return 15 - msb[b & 0xFFFF];
 }
 
-extern const std::uint8_t rl90_map[64];
-extern const std::uint8_t a8h1_map[64];
-extern const std::uint8_t a1h8_map[64];
-extern const std::uint8_t a8h1_shift[64];
-extern const std::uint8_t a1h8_shift[64];
-extern const std::uint8_t a8h1_length[64];
-extern const std::uint8_t a1h8_length[64];
-extern const U64 length_mask[9];
+// Fixed permutation, shift and length tables of the rotated occupancy boards.
+struct RotationMaps {
+    std::uint8_t rl90[64], a8h1[64], a1h8[64], a8h1_shift[64], a1h8_shift[64], a8h1_len[64], a1h8_len[64];
+    U64 rl90_bit[64], a8h1_bit[64], a1h8_bit[64];  // the mapped bits themselves
+    constexpr RotationMaps()
+        : rl90(), a8h1(), a1h8(), a8h1_shift(), a1h8_shift(), a8h1_len(), a1h8_len(), rl90_bit(), a8h1_bit(), a1h8_bit() {
+        for (int s = 0; s < 64; ++s) {
+            const int r = s >> 3, c = s & 7;
+            rl90[s] = static_cast<std::uint8_t>(8 * (7 - c) + r);
+            // a8-h1 direction: same r + c; the lowest-index square has the smallest row.
+            const int d = r + c;
+            const int dshift = d <= 6 ? 15 + 7 * d : (d == 7 ? 0 : 8 * (d - 7));
+            const int dminRow = d <= 7 ? 0 : d - 7;
+            const int dmaxRow = d <= 7 ? d : 7;
+            a8h1_shift[s] = static_cast<std::uint8_t>(dshift);
+            a8h1_len[s] = static_cast<std::uint8_t>(dmaxRow - dminRow + 1);
+            a8h1[s] = static_cast<std::uint8_t>(dshift + (r - dminRow));
+            // a1-h8 direction: same c - r.
+            const int e = c - r;
+            const int eshift = e == 0 ? 56 : (e > 0 ? 56 - 7 * e : 8 * (-e - 1));
+            const int eminRow = e >= 0 ? 0 : -e;
+            const int emaxRow = e >= 0 ? 7 - e : 7;
+            a1h8_shift[s] = static_cast<std::uint8_t>(eshift);
+            a1h8_len[s] = static_cast<std::uint8_t>(emaxRow - eminRow + 1);
+            a1h8[s] = static_cast<std::uint8_t>(eshift + (r - eminRow));
+            rl90_bit[s] = U64(1) << rl90[s];
+            a8h1_bit[s] = U64(1) << a8h1[s];
+            a1h8_bit[s] = U64(1) << a1h8[s];
+        }
+    }
+};
+inline constexpr RotationMaps kRotationMaps{};
+
+inline constexpr const std::uint8_t (&rl90_map)[64] = kRotationMaps.rl90;
+inline constexpr const std::uint8_t (&a8h1_map)[64] = kRotationMaps.a8h1;
+inline constexpr const std::uint8_t (&a1h8_map)[64] = kRotationMaps.a1h8;
+inline constexpr const std::uint8_t (&a8h1_shift)[64] = kRotationMaps.a8h1_shift;
+inline constexpr const std::uint8_t (&a1h8_shift)[64] = kRotationMaps.a1h8_shift;
+inline constexpr const std::uint8_t (&a8h1_length)[64] = kRotationMaps.a8h1_len;
+inline constexpr const std::uint8_t (&a1h8_length)[64] = kRotationMaps.a1h8_len;
+inline constexpr U64 length_mask[9] = {0, 1, 3, 7, 15, 31, 63, 127, 255};
+
+// Index of the highest set bit of a non-empty bitboard. Same result as highestBit; the
+// compiler picks the best scan the target has (two 32-bit scans on 32-bit ARM).
+inline int topBit(U64 b) { return 63 - __builtin_clzll(b); }
 
 struct Board;
 

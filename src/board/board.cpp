@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/bittables.h"
+#include "eval/tables.h"
 
 namespace pel {
 
@@ -17,32 +18,17 @@ U64 Board::* const Board::kPieceBoards[16] = {
 
 namespace {
 
-// The three rotated-board bits of every square, so that a square step is three XOR/OR of loaded words.
-struct RotMasks {
-    U64 rl90[64], a8h1[64], a1h8[64];
-    RotMasks() {
-        for (int s = 0; s < 64; ++s) {
-            rl90[s] = U64(1) << rl90_map[s];
-            a8h1[s] = U64(1) << a8h1_map[s];
-            a1h8[s] = U64(1) << a1h8_map[s];
-        }
-    }
-};
-const RotMasks& rot() {
-    static const RotMasks r;
-    return r;
-}
-const RotMasks& kRot = rot();
+constexpr const RotationMaps& kRot = kRotationMaps;
 
 inline void setRot(Board& b, int s) {
-    b.occupied_rl90 |= kRot.rl90[s];
-    b.occupied_a8h1 |= kRot.a8h1[s];
-    b.occupied_a1h8 |= kRot.a1h8[s];
+    b.occupied_rl90 |= kRot.rl90_bit[s];
+    b.occupied_a8h1 |= kRot.a8h1_bit[s];
+    b.occupied_a1h8 |= kRot.a1h8_bit[s];
 }
 inline void toggleRot(Board& b, int s) {
-    b.occupied_rl90 ^= kRot.rl90[s];
-    b.occupied_a8h1 ^= kRot.a8h1[s];
-    b.occupied_a1h8 ^= kRot.a1h8[s];
+    b.occupied_rl90 ^= kRot.rl90_bit[s];
+    b.occupied_a8h1 ^= kRot.a8h1_bit[s];
+    b.occupied_a1h8 ^= kRot.a1h8_bit[s];
 }
 inline void moveBit(U64& x, U64 from, U64 to) { x = (x ^ from) | to; }
 
@@ -95,7 +81,8 @@ void Board::addPiece(int code, int s) {
         b_occupied |= m;
     }
     setRot(*this, s);
-    mailbox[s] = static_cast<std::uint8_t>(pieceAtFromBitboards(s));
+    mailbox[s] = static_cast<std::uint8_t>(code);  // callers place pieces on empty squares
+    psqScore += piece_square_sum.v[code][s];
 }
 
 void Board::setPositionWithString(const char* text) {
@@ -132,6 +119,7 @@ void Board::setPositionWithString(const char* text) {
     w_pawn = w_knight = w_bishop = w_rook = w_queen = 0;
     b_pawn = b_knight = b_bishop = b_rook = b_queen = 0;
     std::memset(mailbox, 0, sizeof mailbox);
+    psqScore = 0;
     for (int i = 0; i < 64; ++i) addPiece(cells[i], (i & 0x38) + 7 - (i & 7));
 
     flags = 0;
@@ -155,6 +143,40 @@ void Board::setPositionWithString(const char* text) {
         if ((flags & cr[1]) && mailbox[cr[0]] != cr[2]) flags &= ~cr[1];
 }
 
+namespace {
+
+constexpr const std::int32_t (&kPsq)[16][64] = piece_square_sum.v;
+
+// Rook squares of the four castling moves, by king destination; -1 when the move is not castling.
+inline bool castlingRook(bool white, int from, int to, int& rf, int& rt) {
+    if (white) {
+        if (from != 59) return false;
+        if (to == 57) { rf = 56; rt = 58; return true; }
+        if (to == 61) { rf = 63; rt = 60; return true; }
+    } else {
+        if (from != 3) return false;
+        if (to == 1) { rf = 0; rt = 2; return true; }
+        if (to == 5) { rf = 7; rt = 4; return true; }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Takes the opponent's piece off s. The mailbox names the one piece board that holds it, so
+// only that board is cleared; the occupancy bit is toggled whatever stands there.
+inline void Board::removeOpponent(bool white, int s) {
+    const U64 m = masks[s];
+    (white ? b_occupied : w_occupied) ^= m;
+    const int code = mailbox[s];
+    const bool opponentPiece = white ? (code >= B_PAWN && code <= B_QUEEN) : (code >= W_PAWN && code <= W_QUEEN);
+    if (opponentPiece) {
+        pieceBoard(code) &= ~m;
+        psqScore -= kPsq[code][s];
+    }
+    mailbox[s] = 0;
+}
+
 void Board::doMove(Move w) {
     history.push_back(0);
     if (w & CLEARS_WHITE_KINGSIDE) flags &= ~CASTLE_WHITE_KINGSIDE;
@@ -171,98 +193,61 @@ void Board::doMove(Move w) {
     const U64 mf = masks[from], mt = masks[to];
     const bool white = piece <= 6;
     U64& own = white ? w_occupied : b_occupied;
-    U64& opp = white ? b_occupied : w_occupied;
     const int kind = white ? piece : piece - 6;  // 1 pawn .. 6 king
 
-    auto removeOpponent = [&](int s) {
-        const U64 m = masks[s];
-        opp ^= m;
-        const int base = white ? 7 : 1;
-        for (int k = base; k < base + 5; ++k) pieceBoard(k) &= ~m;
-    };
-
-    if (kind == 1) {
-        if (w & PROMOTION) {
-            moveBit(own, mf, mt);
-            pieceBoard(piece) ^= mf;
-            const int promo = movePromotion(w);
-            const bool ok = white ? (promo >= 2 && promo <= 5) : (promo >= 8 && promo <= 11);
-            if (ok) {
-                pieceBoard(promo) |= mt;
-            } else {
-                std::fputs("Erreur promotionpiece", stdout);
-            }
-            if (w & CAPTURE) {
-                removeOpponent(to);
-                toggleRot(*this, from);
-            } else {
-                toggleRot(*this, from);
-                setRot(*this, to);
-            }
-            mailbox[from] = 0;
-            mailbox[to] = static_cast<std::uint8_t>(ok ? promo : (white ? W_KING : B_KING));
-        } else if (w & CAPTURE) {
-            moveBit(own, mf, mt);
-            moveBit(pieceBoard(piece), mf, mt);
-            if (w & EN_PASSANT) {
-                const int v = white ? to + 8 : to - 8;
-                removeOpponent(v);
-                toggleRot(*this, v);
-                toggleRot(*this, from);
-                setRot(*this, to);
-                mailbox[v] = 0;
-            } else {
-                removeOpponent(to);
-                toggleRot(*this, from);
-            }
-            mailbox[from] = 0;
-            mailbox[to] = static_cast<std::uint8_t>(piece);
-        } else {
-            moveBit(own, mf, mt);
-            moveBit(pieceBoard(piece), mf, mt);
-            toggleRot(*this, from);
-            setRot(*this, to);
-            if ((white && from - to == 16) || (!white && to - from == 16))
-                history.back() = static_cast<std::uint8_t>(from);
-            mailbox[from] = 0;
-            mailbox[to] = static_cast<std::uint8_t>(piece);
-        }
-    } else if (kind == 6) {
+    if (kind == 1 && (w & PROMOTION)) {
+        moveBit(own, mf, mt);
+        pieceBoard(piece) ^= mf;
+        psqScore -= kPsq[piece][from];
+        const int promo = movePromotion(w);
+        const bool ok = white ? (promo >= W_KNIGHT && promo <= W_QUEEN) : (promo >= B_KNIGHT && promo <= B_QUEEN);
         if (w & CAPTURE) {
-            moveBit(own, mf, mt);
-            removeOpponent(to);
+            removeOpponent(white, to);
             toggleRot(*this, from);
         } else {
-            int rf = -1, rt = -1;
-            if (white && from == 59 && to == 57) { rf = 56; rt = 58; }
-            else if (white && from == 59 && to == 61) { rf = 63; rt = 60; }
-            else if (!white && from == 3 && to == 1) { rf = 0; rt = 2; }
-            else if (!white && from == 3 && to == 5) { rf = 7; rt = 4; }
-            if (rf >= 0) {
-                const int rook = white ? W_ROOK : B_ROOK;
-                moveBit(own, masks[rf], masks[rt]);
-                moveBit(pieceBoard(rook), masks[rf], masks[rt]);
-                toggleRot(*this, rf);
-                setRot(*this, rt);
-                mailbox[rt] = mailbox[rf];
-                mailbox[rf] = 0;
-            }
-            moveBit(own, mf, mt);
             toggleRot(*this, from);
             setRot(*this, to);
+        }
+        if (ok) {
+            pieceBoard(promo) |= mt;
+            psqScore += kPsq[promo][to];
+        } else {
+            std::fputs("Erreur promotionpiece", stdout);
         }
         mailbox[from] = 0;
-        mailbox[to] = static_cast<std::uint8_t>(piece);
+        // Without a promoted piece the square reads as a king, as the bitboards say.
+        mailbox[to] = static_cast<std::uint8_t>(ok ? promo : (white ? W_KING : B_KING));
     } else {
-        moveBit(own, mf, mt);
-        moveBit(pieceBoard(piece), mf, mt);
+        int rf, rt;
         if (w & CAPTURE) {
-            removeOpponent(to);
-            toggleRot(*this, from);
-        } else {
-            toggleRot(*this, from);
+            if (kind == 1 && (w & EN_PASSANT)) {
+                const int v = white ? to + 8 : to - 8;
+                removeOpponent(white, v);
+                toggleRot(*this, v);
+                setRot(*this, to);
+            } else {
+                removeOpponent(white, to);
+            }
+        } else if (kind == 6 && castlingRook(white, from, to, rf, rt)) {
+            const int rook = white ? W_ROOK : B_ROOK;
+            moveBit(own, masks[rf], masks[rt]);
+            moveBit(pieceBoard(rook), masks[rf], masks[rt]);
+            toggleRot(*this, rf);
+            setRot(*this, rt);
+            mailbox[rt] = mailbox[rf];
+            mailbox[rf] = 0;
             setRot(*this, to);
+        } else {
+            setRot(*this, to);
+            if (kind == 1 && ((white && from - to == 16) || (!white && to - from == 16)))
+                history.back() = static_cast<std::uint8_t>(from);
         }
+        moveBit(own, mf, mt);
+        if (kind != 6) {
+            moveBit(pieceBoard(piece), mf, mt);
+            psqScore += kPsq[piece][to] - kPsq[piece][from];
+        }
+        toggleRot(*this, from);
         mailbox[from] = 0;
         mailbox[to] = static_cast<std::uint8_t>(piece);
     }
@@ -289,76 +274,14 @@ void Board::undoMove(Move w) {
     const int kind = white ? piece : piece - 6;
     const int captured = moveCaptured(w);
 
-    if (kind == 1) {
-        if (w & PROMOTION) {
-            own |= mf;
-            own ^= mt;
-            const int base = white ? 1 : 7;
-            for (int k = base; k < base + 5; ++k) pieceBoard(k) &= ~mt;
-            pieceBoard(piece) |= mf;
-            mailbox[to] = 0;
-            mailbox[from] = static_cast<std::uint8_t>(piece);
-            if (w & CAPTURE) {
-                addPiece(captured, to);
-                setRot(*this, from);
-            } else {
-                toggleRot(*this, to);
-                setRot(*this, from);
-            }
-        } else if (w & CAPTURE) {
-            moveBit(own, mt, mf);
-            moveBit(pieceBoard(piece), mt, mf);
-            mailbox[to] = 0;
-            mailbox[from] = static_cast<std::uint8_t>(piece);
-            if (w & EN_PASSANT) {
-                const int v = white ? to + 8 : to - 8;
-                addPiece(captured, v);
-                setRot(*this, v);
-                setRot(*this, from);
-                toggleRot(*this, to);
-            } else {
-                addPiece(captured, to);
-                setRot(*this, from);
-            }
-        } else {
-            moveBit(own, mt, mf);
-            moveBit(pieceBoard(piece), mt, mf);
-            toggleRot(*this, to);
-            setRot(*this, from);
-            mailbox[to] = 0;
-            mailbox[from] = static_cast<std::uint8_t>(piece);
-        }
-    } else if (kind == 6) {
-        if (w & CAPTURE) {
-            moveBit(own, mt, mf);
-            mailbox[to] = 0;
-            mailbox[from] = static_cast<std::uint8_t>(piece);
-            addPiece(captured, to);
-            setRot(*this, from);
-        } else {
-            int rf = -1, rt = -1;
-            if (white && from == 59 && to == 57) { rf = 56; rt = 58; }
-            else if (white && from == 59 && to == 61) { rf = 63; rt = 60; }
-            else if (!white && from == 3 && to == 1) { rf = 0; rt = 2; }
-            else if (!white && from == 3 && to == 5) { rf = 7; rt = 4; }
-            if (rf >= 0) {
-                const int rook = white ? W_ROOK : B_ROOK;
-                moveBit(own, masks[rt], masks[rf]);
-                moveBit(pieceBoard(rook), masks[rt], masks[rf]);
-                toggleRot(*this, rt);
-                setRot(*this, rf);
-                mailbox[rf] = mailbox[rt];
-                mailbox[rt] = 0;
-            }
-            moveBit(own, mt, mf);
-            toggleRot(*this, to);
-            setRot(*this, from);
-            mailbox[to] = 0;
-            mailbox[from] = static_cast<std::uint8_t>(piece);
-        }
-    } else {
-        moveBit(own, mt, mf);
-        moveBit(pieceBoard(piece), mt, mf);
+    if (kind == 1 && (w & PROMOTION)) {
+        own |= mf;
+        own ^= mt;
+        const int promoted = mailbox[to];
+        const int base = white ? W_PAWN : B_PAWN;
+        for (int k = base; k < base + 5; ++k) pieceBoard(k) &= ~mt;
+        pieceBoard(piece) |= mf;
+        psqScore += kPsq[piece][from] - kPsq[promoted][to];
         mailbox[to] = 0;
         mailbox[from] = static_cast<std::uint8_t>(piece);
         if (w & CAPTURE) {
@@ -368,7 +291,39 @@ void Board::undoMove(Move w) {
             toggleRot(*this, to);
             setRot(*this, from);
         }
+        return;
     }
+
+    moveBit(own, mt, mf);
+    if (kind != 6) {
+        moveBit(pieceBoard(piece), mt, mf);
+        psqScore += kPsq[piece][from] - kPsq[piece][to];
+    }
+    mailbox[to] = 0;
+    mailbox[from] = static_cast<std::uint8_t>(piece);
+    int rf, rt;
+    if (w & CAPTURE) {
+        if (kind == 1 && (w & EN_PASSANT)) {
+            const int v = white ? to + 8 : to - 8;
+            addPiece(captured, v);
+            setRot(*this, v);
+            toggleRot(*this, to);
+        } else {
+            addPiece(captured, to);
+        }
+    } else {
+        if (kind == 6 && castlingRook(white, from, to, rf, rt)) {
+            const int rook = white ? W_ROOK : B_ROOK;
+            moveBit(own, masks[rt], masks[rf]);
+            moveBit(pieceBoard(rook), masks[rt], masks[rf]);
+            toggleRot(*this, rt);
+            setRot(*this, rf);
+            mailbox[rf] = mailbox[rt];
+            mailbox[rt] = 0;
+        }
+        toggleRot(*this, to);
+    }
+    setRot(*this, from);
 }
 
 void Board::show() const {

@@ -31,6 +31,9 @@ struct Board {
     const U64* masks;
     // Piece code per square, kept beside the bitboards so that pieceAt is one load.
     std::uint8_t mailbox[64];
+    // Material and square-table sum of all pieces but the kings (White positive), kept by
+    // addPiece, doMove and undoMove so that the evaluation needs no scan of the board.
+    std::int32_t psqScore = 0;
 
     Board();
     Board(const Board&) = default;
@@ -57,6 +60,9 @@ struct Board {
 
     // pieceAt computed from the bitboards alone, in the documented test order.
     int pieceAtFromBitboards(int square) const;
+
+private:
+    void removeOpponent(bool white, int square);
 };
 
 bool operator==(const Board& a, const Board& b);

@@ -4,6 +4,7 @@
 
 #include "board/bittables.h"
 #include "board/board.h"
+#include "eval/tables.h"
 
 namespace pel {
 
@@ -22,22 +23,20 @@ public:
     ZivEvaluator(const ZivEvaluator&) = delete;
     ZivEvaluator& operator=(const ZivEvaluator&) = delete;
 
+    // The Board keeps the material and square sums of its pawns, knights, bishops, rooks and
+    // queens up to date in make and unmake; only the two king terms are looked up here.
     std::int32_t evaluate(const Board& board) override;
+    // The same score summed over every piece of the board.
+    std::int32_t evaluateFromScratch(const Board& board) const;
 
     // Material plus square bonus of one piece code on one square (White positive), 0 for EMPTY.
     static std::int32_t pieceValue(int code, int square);
+
 
 private:
     const BitTables& bitTables;
     const U64* masks;
     AttackTables* attackTables;  // built with the evaluator; no term reads it
 };
-
-extern const std::int32_t w_pawn_table[64];
-extern const std::int32_t b_pawn_table[64];
-extern const std::int32_t knight_table[64];
-extern const std::int32_t bishop_table[64];
-extern const std::int32_t w_king_table[64];
-extern const std::int32_t b_king_table[64];
 
 }  // namespace pel

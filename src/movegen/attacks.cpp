@@ -6,7 +6,7 @@ U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
     U64 pieces = side ? b.w_occupied : b.b_occupied;
     U64 a = 0;
     while (pieces) {
-        const int s = highestBit(pieces);
+        const int s = topBit(pieces);
         pieces ^= t.masks[s];
         const int c = s & 7;
         switch (b.pieceAt(s)) {

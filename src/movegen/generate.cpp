@@ -57,8 +57,21 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
     const int flags = b.flags;
     const int h = b.historyTop();
 
+    // Most pawns capture nothing: find those that can with four shifts, and visit only them
+    // (all pawns when an en passant capture may exist). The visiting order is unchanged.
+    constexpr U64 kFileA = 0x8080808080808080ULL, kFileH = 0x0101010101010101ULL;
+    const U64 pawns = white ? b.w_pawn : b.b_pawn;
+    U64 capturingPawns;
+    if (h != 0)
+        capturingPawns = pawns;
+    else if (white)
+        capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
+    else
+        capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
+    own = (own & ~pawns) | capturingPawns;
+
     while (own) {
-        const int s = highestBit(own);
+        const int s = topBit(own);
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
         const int c = s & 7;
@@ -98,7 +111,7 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
         if (!targets) continue;
         const Move bits = pieceRightBits(p, s, flags);
         while (targets) {
-            const int to = highestBit(targets);
+            const int to = topBit(targets);
             targets ^= t.masks[to];
             list.push_back(withCapture(makeMove(p, s, to), b.pieceAt(to)) | bits);
         }
@@ -130,7 +143,7 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
     const int flags = b.flags;
 
     while (own) {
-        const int s = highestBit(own);
+        const int s = topBit(own);
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
         if (p == W_PAWN) {
@@ -184,7 +197,7 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
         if (!targets) continue;
         const Move bits = pieceRightBits(p, s, flags);
         while (targets) {
-            const int to = highestBit(targets);
+            const int to = topBit(targets);
             targets ^= t.masks[to];
             list.push_back(makeMove(p, s, to) | bits);
         }
