@@ -39,7 +39,7 @@ U64 walk(int s, int step, U64 blockers, More more) {
 
 }  // namespace
 
-AttackTables::AttackTables() : masks(), knight_attacks(), rank_attacks(), file_attacks(), a8h1_attacks(), a1h8_attacks(), king_attacks() {
+AttackTables::AttackTables() : masks(), knight_attacks(), rank_attacks(), file_attacks(), a8h1_attacks(), a1h8_attacks(), king_attacks(), rook_rays(), bishop_rays() {
     const BitTables& bt = BitTables::instance();
     for (int s = 0; s < 64; ++s) masks[s] = bt.masks[s];
 
@@ -94,6 +94,8 @@ AttackTables::AttackTables() : masks(), knight_attacks(), rank_attacks(), file_a
                     walk(s, 9, blockers, [](int q) { return (q >> 3) <= 6 && (q & 7) <= 6; });
             }
         }
+        rook_rays[s] = rank_attacks[s][0] | file_attacks[s][0];
+        bishop_rays[s] = a8h1_attacks[s][0] | a1h8_attacks[s][0];
     }
 }
 

@@ -87,7 +87,7 @@ inline constexpr U64 length_mask[9] = {0, 1, 3, 7, 15, 31, 63, 127, 255};
 
 // Index of the highest set bit of a non-empty bitboard. Same result as highestBit; the
 // compiler picks the best scan the target has (two 32-bit scans on 32-bit ARM).
-inline int topBit(U64 b) { return 63 - __builtin_clzll(b); }
+inline int topBit(U64 b) { return 63 ^ __builtin_clzll(b); }
 
 struct Board;
 
@@ -102,6 +102,10 @@ public:
     U64 a8h1_attacks[64][256];
     U64 a1h8_attacks[64][256];
     U64 king_attacks[64];
+    // Empty-board attack sets of rook and bishop: a slider with no opponent piece on its lines
+    // captures nothing, which the capture generator checks before the rotated lookups.
+    U64 rook_rays[64];
+    U64 bishop_rays[64];
 
     inline U64 rankAttacks(const Board& b, int s) const;
     inline U64 fileAttacks(const Board& b, int s) const;

@@ -75,9 +75,11 @@ void Board::addPiece(int code, int s) {
     const U64 m = masks[s];
     if (code <= 6) {
         if (code != W_KING) pieceBoard(code) |= m;
+        else w_king_squares |= m;
         w_occupied |= m;
     } else {
         if (code != B_KING) pieceBoard(code) |= m;
+        else b_king_squares |= m;
         b_occupied |= m;
     }
     setRot(*this, s);
@@ -118,6 +120,7 @@ void Board::setPositionWithString(const char* text) {
     w_occupied = b_occupied = occupied_rl90 = occupied_a8h1 = occupied_a1h8 = 0;
     w_pawn = w_knight = w_bishop = w_rook = w_queen = 0;
     b_pawn = b_knight = b_bishop = b_rook = b_queen = 0;
+    w_king_squares = b_king_squares = 0;
     std::memset(mailbox, 0, sizeof mailbox);
     psqScore = 0;
     for (int i = 0; i < 64; ++i) addPiece(cells[i], (i & 0x38) + 7 - (i & 7));
@@ -147,6 +150,23 @@ namespace {
 
 constexpr const std::int32_t (&kPsq)[16][64] = piece_square_sum.v;
 
+// The castling rights named by the four right bits of a word (bits 22..25), so that make and
+// unmake change them with one mask instead of four tests.
+struct RightsOfWord {
+    int v[16];
+    constexpr RightsOfWord() : v() {
+        for (int i = 0; i < 16; ++i) {
+            const Move w = static_cast<Move>(i) << 22;
+            if (w & CLEARS_WHITE_KINGSIDE) v[i] |= CASTLE_WHITE_KINGSIDE;
+            if (w & CLEARS_WHITE_QUEENSIDE) v[i] |= CASTLE_WHITE_QUEENSIDE;
+            if (w & CLEARS_BLACK_KINGSIDE) v[i] |= CASTLE_BLACK_KINGSIDE;
+            if (w & CLEARS_BLACK_QUEENSIDE) v[i] |= CASTLE_BLACK_QUEENSIDE;
+        }
+    }
+};
+constexpr RightsOfWord kRightsOfWordTable{};
+constexpr const int (&kRightsOfWord)[16] = kRightsOfWordTable.v;
+
 // Rook squares of the four castling moves, by king destination; -1 when the move is not castling.
 inline bool castlingRook(bool white, int from, int to, int& rf, int& rt) {
     if (white) {
@@ -163,6 +183,22 @@ inline bool castlingRook(bool white, int from, int to, int& rf, int& rt) {
 
 }  // namespace
 
+// addPiece for unmake: the square is known to be empty and the code comes from the word.
+inline void Board::restorePiece(int code, int s) {
+    if (code == EMPTY || code > 12) {
+        addPiece(code, s);  // reports a code that no piece has
+        return;
+    }
+    const U64 m = masks[s];
+    if (code == W_KING) w_king_squares |= m;
+    else if (code == B_KING) b_king_squares |= m;
+    else pieceBoard(code) |= m;
+    (code <= 6 ? w_occupied : b_occupied) |= m;
+    setRot(*this, s);
+    mailbox[s] = static_cast<std::uint8_t>(code);
+    psqScore += kPsq[code][s];
+}
+
 // Takes the opponent's piece off s. The mailbox names the one piece board that holds it, so
 // only that board is cleared; the occupancy bit is toggled whatever stands there.
 inline void Board::removeOpponent(bool white, int s) {
@@ -173,16 +209,15 @@ inline void Board::removeOpponent(bool white, int s) {
     if (opponentPiece) {
         pieceBoard(code) &= ~m;
         psqScore -= kPsq[code][s];
+    } else if (code == (white ? B_KING : W_KING)) {
+        (white ? b_king_squares : w_king_squares) &= ~m;
     }
     mailbox[s] = 0;
 }
 
 void Board::doMove(Move w) {
     history.push_back(0);
-    if (w & CLEARS_WHITE_KINGSIDE) flags &= ~CASTLE_WHITE_KINGSIDE;
-    if (w & CLEARS_WHITE_QUEENSIDE) flags &= ~CASTLE_WHITE_QUEENSIDE;
-    if (w & CLEARS_BLACK_KINGSIDE) flags &= ~CASTLE_BLACK_KINGSIDE;
-    if (w & CLEARS_BLACK_QUEENSIDE) flags &= ~CASTLE_BLACK_QUEENSIDE;
+    flags &= ~kRightsOfWord[(w >> 22) & 0xF];
 
     const int piece = movePiece(w);
     if (piece == 0 || piece > 12) {
@@ -213,6 +248,7 @@ void Board::doMove(Move w) {
             psqScore += kPsq[promo][to];
         } else {
             std::fputs("Erreur promotionpiece", stdout);
+            (white ? w_king_squares : b_king_squares) |= mt;  // occupied, in no piece board
         }
         mailbox[from] = 0;
         // Without a promoted piece the square reads as a king, as the bitboards say.
@@ -246,6 +282,8 @@ void Board::doMove(Move w) {
         if (kind != 6) {
             moveBit(pieceBoard(piece), mf, mt);
             psqScore += kPsq[piece][to] - kPsq[piece][from];
+        } else {
+            moveBit(white ? w_king_squares : b_king_squares, mf, mt);
         }
         toggleRot(*this, from);
         mailbox[from] = 0;
@@ -256,10 +294,7 @@ void Board::doMove(Move w) {
 
 void Board::undoMove(Move w) {
     history.pop_back();
-    if (w & CLEARS_WHITE_KINGSIDE) flags |= CASTLE_WHITE_KINGSIDE;
-    if (w & CLEARS_WHITE_QUEENSIDE) flags |= CASTLE_WHITE_QUEENSIDE;
-    if (w & CLEARS_BLACK_KINGSIDE) flags |= CASTLE_BLACK_KINGSIDE;
-    if (w & CLEARS_BLACK_QUEENSIDE) flags |= CASTLE_BLACK_QUEENSIDE;
+    flags |= kRightsOfWord[(w >> 22) & 0xF];
     flags ^= WHITE_TO_MOVE;
 
     const int piece = movePiece(w);
@@ -280,12 +315,13 @@ void Board::undoMove(Move w) {
         const int promoted = mailbox[to];
         const int base = white ? W_PAWN : B_PAWN;
         for (int k = base; k < base + 5; ++k) pieceBoard(k) &= ~mt;
+        (white ? w_king_squares : b_king_squares) &= ~mt;
         pieceBoard(piece) |= mf;
         psqScore += kPsq[piece][from] - kPsq[promoted][to];
         mailbox[to] = 0;
         mailbox[from] = static_cast<std::uint8_t>(piece);
         if (w & CAPTURE) {
-            addPiece(captured, to);
+            restorePiece(captured, to);
             setRot(*this, from);
         } else {
             toggleRot(*this, to);
@@ -298,6 +334,8 @@ void Board::undoMove(Move w) {
     if (kind != 6) {
         moveBit(pieceBoard(piece), mt, mf);
         psqScore += kPsq[piece][from] - kPsq[piece][to];
+    } else {
+        moveBit(white ? w_king_squares : b_king_squares, mt, mf);
     }
     mailbox[to] = 0;
     mailbox[from] = static_cast<std::uint8_t>(piece);
@@ -305,11 +343,10 @@ void Board::undoMove(Move w) {
     if (w & CAPTURE) {
         if (kind == 1 && (w & EN_PASSANT)) {
             const int v = white ? to + 8 : to - 8;
-            addPiece(captured, v);
-            setRot(*this, v);
+            restorePiece(captured, v);
             toggleRot(*this, to);
         } else {
-            addPiece(captured, to);
+            restorePiece(captured, to);
         }
     } else {
         if (kind == 6 && castlingRook(white, from, to, rf, rt)) {

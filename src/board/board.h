@@ -55,14 +55,19 @@ struct Board {
     const U64& pieceBoard(int code) const { return this->*kPieceBoards[code]; }
     U64 scratch = 0;
 
-    U64 whiteKing() const { return w_occupied ^ w_pawn ^ w_knight ^ w_bishop ^ w_rook ^ w_queen; }
-    U64 blackKing() const { return b_occupied ^ b_pawn ^ b_knight ^ b_bishop ^ b_rook ^ b_queen; }
+    // The king squares: each colour's occupancy without its five piece boards. Kept as two
+    // derived boards so that the search's king test on every node is one load.
+    U64 whiteKing() const { return w_king_squares; }
+    U64 blackKing() const { return b_king_squares; }
+    U64 w_king_squares = 0;
+    U64 b_king_squares = 0;
 
     // pieceAt computed from the bitboards alone, in the documented test order.
     int pieceAtFromBitboards(int square) const;
 
 private:
     void removeOpponent(bool white, int square);
+    void restorePiece(int code, int square);
 };
 
 bool operator==(const Board& a, const Board& b);

@@ -31,8 +31,8 @@ std::int32_t ZivEvaluator::evaluate(const Board& b) {
     std::int32_t score = b.psqScore;
     const U64 wk = b.whiteKing();
     const U64 bk = b.blackKing();
-    if (wk) score += w_king_table[highestBit(wk)];
-    if (bk) score -= b_king_table[highestBit(bk)];
+    if (wk) score += w_king_table[topBit(wk)];
+    if (bk) score -= b_king_table[topBit(bk)];
     return score;
 }
 
@@ -46,8 +46,8 @@ std::int32_t ZivEvaluator::evaluateFromScratch(const Board& b) const {
     score -= sumTable(b.b_knight, knight_table, 300, masks);
     score -= sumTable(b.b_bishop, bishop_table, 300, masks);
     score -= 500 * count(b.b_rook) + 1000 * count(b.b_queen);
-    const U64 wk = b.whiteKing();
-    const U64 bk = b.blackKing();
+    const U64 wk = b.w_occupied ^ b.w_pawn ^ b.w_knight ^ b.w_bishop ^ b.w_rook ^ b.w_queen;
+    const U64 bk = b.b_occupied ^ b.b_pawn ^ b.b_knight ^ b.b_bishop ^ b.b_rook ^ b.b_queen;
     if (wk) score += w_king_table[highestBit(wk)];
     if (bk) score -= b_king_table[highestBit(bk)];
     return score;

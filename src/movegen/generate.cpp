@@ -107,7 +107,16 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
             }
             continue;
         }
-        U64 targets = pieceAttacks(t, b, p, s) & opp;
+        U64 targets;
+        switch (p) {
+            case W_KNIGHT: case B_KNIGHT: targets = t.knight_attacks[s] & opp; break;
+            case W_BISHOP: case B_BISHOP: targets = (t.bishop_rays[s] & opp) ? t.bishopAttacks(b, s) & opp : 0; break;
+            case W_ROOK: case B_ROOK: targets = (t.rook_rays[s] & opp) ? t.rookAttacks(b, s) & opp : 0; break;
+            case W_QUEEN: case B_QUEEN:
+                targets = ((t.rook_rays[s] | t.bishop_rays[s]) & opp) ? t.queenAttacks(b, s) & opp : 0;
+                break;
+            default: targets = t.king_attacks[s] & opp; break;
+        }
         if (!targets) continue;
         const Move bits = pieceRightBits(p, s, flags);
         while (targets) {
