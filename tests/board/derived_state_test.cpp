@@ -1,0 +1,65 @@
+// The Board keeps three derived records beside its bitboards (piece codes per square, king
+// squares, the material and square sums); they must always agree with the bitboards.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "board/board.h"
+#include "eval/evaluator.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+
+namespace pel {
+namespace {
+
+void expectConsistent(const Board& b, ZivEvaluator& eval, const char* where) {
+    for (int s = 0; s < 64; ++s) ASSERT_EQ(b.pieceAtFromBitboards(s), b.pieceAt(s)) << where << " square " << s;
+    ASSERT_EQ(b.w_occupied ^ b.w_pawn ^ b.w_knight ^ b.w_bishop ^ b.w_rook ^ b.w_queen, b.whiteKing()) << where;
+    ASSERT_EQ(b.b_occupied ^ b.b_pawn ^ b.b_knight ^ b.b_bishop ^ b.b_rook ^ b.b_queen, b.blackKing()) << where;
+    ASSERT_EQ(eval.evaluateFromScratch(b), eval.evaluate(b)) << where;
+}
+
+// Random games from positions rich in captures, promotions, castling and en passant; every
+// make and every unmake is checked, and captures of the king are played too.
+TEST(DerivedState, AgreesWithTheBitboardsThroughRandomGames) {
+    const char* const starts[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+        "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+        "4k3/8/8/8/8/8/8/4K2K w - - 0 1",  // two white kings
+    };
+    AttackTables tables;
+    ZivEvaluator eval;
+    std::mt19937 rng(20261222);
+    int positions = 0;
+    for (const char* fen : starts) {
+        for (int game = 0; game < 40; ++game) {
+            Board b;
+            b.setPositionWithString(fen);
+            expectConsistent(b, eval, fen);
+            std::vector<Move> played;
+            for (int ply = 0; ply < 80; ++ply) {
+                MoveList list;
+                generateMoves(tables, b, list);
+                if (list.empty()) break;
+                const Move m = list[rng() % list.size()];
+                b.doMove(m);
+                played.push_back(m);
+                expectConsistent(b, eval, "after make");
+                ++positions;
+                if (!b.whiteKing() || !b.blackKing()) break;
+            }
+            while (!played.empty()) {
+                b.undoMove(played.back());
+                played.pop_back();
+                expectConsistent(b, eval, "after unmake");
+            }
+        }
+    }
+    EXPECT_GT(positions, 10000);
+}
+
+}  // namespace
+}  // namespace pel
