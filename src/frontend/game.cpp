@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "book/book.h"
+#include "eval/evaluator.h"
 #include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
@@ -136,6 +137,18 @@ void Game::benchmark() {
     }
     std::printf("Average searching speed : %lld nodes/second\n", speed);
     std::fflush(stdout);
+}
+
+void assembleGame(Game& game) {
+    game.timeControl.setSecondsPerMove(10);
+    game.board = new Board();
+    game.parser = new CANMoveParser();
+    game.interpreter = new CommandInterpreter(&game);
+    game.book = new OpeningBook(game.interpreter);
+    auto* evaluator = new ZivEvaluator();
+    game.searcher = new AlphaBetaNegamaxSearcher(game.interpreter, evaluator, new AttackTables());
+    game.searcher->post = true;
+    game.searcher->useQuiescence = true;
 }
 
 float Game::safeAllowance(float seconds) const {

@@ -47,4 +47,8 @@ public:
     float uciAllowance(const UciClock& clock) const;
 };
 
+// Creates the long-lived objects of a game in start-up order: time control (10 s per move),
+// game Board, coordinate parser, interpreter (prints "feature done=0"), book, searcher.
+void assembleGame(Game& game);
+
 }  // namespace pel

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "book/book.h"
-#include "eval/evaluator.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
 #include "search/searcher.h"
@@ -16,15 +15,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdin, nullptr, _IONBF, 0);
 
     static Game game;
-    game.timeControl.setSecondsPerMove(10);
-    game.board = new Board();
-    game.parser = new CANMoveParser();
-    game.interpreter = new CommandInterpreter(&game);
-    game.book = new OpeningBook(game.interpreter);
-    auto* evaluator = new ZivEvaluator();
-    game.searcher = new AlphaBetaNegamaxSearcher(game.interpreter, evaluator, new AttackTables());
-    game.searcher->post = true;
-    game.searcher->useQuiescence = true;
+    assembleGame(game);
 
     constexpr std::size_t kBufferSize = 16384;
     char* commandBuffer = new char[kBufferSize];

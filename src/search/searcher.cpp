@@ -46,7 +46,8 @@ Move Searcher::chooseMove(Board& board, float seconds) {
         if (!(elapsed < limit) && depth > 3) break;
         if (depth > maxDepth) break;
         sortByScore(list);
-        timeCheck = hardLimit && depth > 1;
+        // Depths 1 to 3 always run, as without the limit; only the optional deeper passes stop early.
+        timeCheck = hardLimit && depth > 3;
         if (timeCheck) completed = list;
         search(board, list, depth);
         timeCheck = false;
@@ -81,8 +82,8 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evalua
     : Searcher(i, e, t), pv(), pvLength(), pvText() {}
 
 bool AlphaBetaNegamaxSearcher::timeUp() {
-    // Reading the clock costs a system call: only every 4096 nodes.
-    if ((nodes & 4095) != 0) return false;
+    // Reading the clock costs a system call: only on a pass's first node and every 4096 after.
+    if ((nodes & 4095) != 1) return false;
     if (std::clock() >= hardDeadline) aborted = true;
     return aborted;
 }

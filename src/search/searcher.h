@@ -47,7 +47,7 @@ public:
 
 protected:
     bool hardLimit = false;
-    bool timeCheck = false;  // the running pass may be abandoned (never depth 1)
+    bool timeCheck = false;  // the running pass may be abandoned (never depths 1 to 3)
     bool aborted = false;
     std::clock_t hardDeadline = 0;
 

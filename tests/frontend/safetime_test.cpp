@@ -1,0 +1,126 @@
+// -safetime: abandoned passes, the allowance cap and UCI clock budgets.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "book/book.h"
+#include "frontend/game.h"
+#include "frontend/interpreter.h"
+#include "movegen/generate.h"
+#include "movegen/movelist.h"
+#include "search/searcher.h"
+
+namespace pel {
+namespace {
+
+class SafeTime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::internal::CaptureStdout();
+        assembleGame(game);
+        testing::internal::GetCapturedStdout();
+        game.options.safeTime = true;
+        game.searcher->post = false;
+    }
+    Game game;
+};
+
+int countLines(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    std::size_t pos = 0;
+    while ((pos = text.find(prefix, pos)) != std::string::npos) {
+        if (pos == 0 || text[pos - 1] == '\n') ++n;
+        pos += prefix.size();
+    }
+    return n;
+}
+
+TEST_F(SafeTime, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
+    Board board;
+    board.setPositionWithString("r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - -");
+    // 0 seconds: exactly the passes of depth 1 to 3, which always run.
+    testing::internal::CaptureStdout();
+    const Move expected = game.searcher->chooseMove(board, 0.0f);
+    const std::string plain = testing::internal::GetCapturedStdout();
+    ASSERT_NE(0u, expected);
+    ASSERT_EQ(3, countLines(plain, "Analysed:"));
+
+    // A generous budget, but the hard allowance is spent from the start: the depth-4 pass is
+    // abandoned and the move of depth 3 is played, as if that pass had never started.
+    const Board before(board);
+    game.searcher->setHardDeadline(true, 0);
+    testing::internal::CaptureStdout();
+    const Move chosen = game.searcher->chooseMove(board, 1000.0f);
+    const std::string out = testing::internal::GetCapturedStdout();
+    game.searcher->setHardDeadline(false, 0);
+
+    EXPECT_EQ(expected, chosen);
+    EXPECT_TRUE(board == before);
+    EXPECT_EQ(3, countLines(out, "Analysed:")) << out;  // none for the abandoned pass
+    EXPECT_EQ(3, countLines(out, "Search time: ")) << out;
+}
+
+TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
+    // level 0 2 0: 39-move periods; on the last one the plain rule allots 5/3 of the clock.
+    game.timeControl.setLevel(0, 120, 0);
+    for (int i = 0; i < 39; ++i) game.timeControl.update(6000);
+    ASSERT_EQ(1, game.timeControl.movesLeft);
+    testing::internal::CaptureStdout();
+    const int plain = game.timeControl.secondsForMove();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(100, plain);  // 6000 / 60 / 1: more than the 60 s on the clock
+    const float safe = game.safeAllowance(static_cast<float>(plain));
+    EXPECT_LT(safe, 60.0f);
+    EXPECT_GT(safe, 50.0f);
+    // Early in the period the clock leaves the plain allowance alone.
+    game.timeControl.setLevel(0, 120, 0);
+    game.timeControl.update(12000);
+    testing::internal::CaptureStdout();
+    const int early = game.timeControl.secondsForMove();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(early, static_cast<int>(game.safeAllowance(static_cast<float>(early))));
+}
+
+TEST_F(SafeTime, UciClockFieldsBudgetTheSideToMove) {
+    struct Case {
+        const char* fen;
+        UciClock clock;
+        float low, high;
+    } cases[] = {
+        {START_POSITION, {}, 10.0f, 10.0f},                                   // nothing given: 10 s
+        {START_POSITION, {-1, -1, -1, -1, -1, 500}, 0.40f, 0.50f},            // movetime
+        {START_POSITION, {60000, 1000, -1, -1, -1, -1}, 3.0f, 4.0f},          // White's clock: 60 s
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", {60000, 1000, -1, -1, -1, -1}, 0.0f, 0.95f},  // Black: 1 s
+        {START_POSITION, {10000, 10000, 2000, 2000, 5, -1}, 2.0f, 9.5f},      // 5 to go, increment
+    };
+    for (const Case& c : cases) {
+        game.setPosition(c.fen);
+        const float s = game.uciAllowance(c.clock);
+        EXPECT_GE(s, c.low) << c.fen;
+        EXPECT_LE(s, c.high) << c.fen;
+        const int left = game.board->whiteToMove() ? c.clock.wtime : c.clock.btime;
+        if (left >= 0) {
+            EXPECT_LT(s, left / 1000.0f) << c.fen;
+        }
+    }
+}
+
+TEST_F(SafeTime, UciGoWithMovetimeAnswersWithinItsProcessorTime) {
+    char uci[] = "uci";
+    // A middlegame in which the pass started before 1/8 of the time would run for seconds.
+    char position[] = "position fen r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - - 0 1";
+    char go[] = "go movetime 1300";
+    testing::internal::CaptureStdout();
+    game.interpreter->execute(uci);
+    game.interpreter->execute(position);
+    const std::clock_t start = std::clock();
+    game.interpreter->execute(go);
+    const double used = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("bestmove ")) << out;
+    EXPECT_LT(used, 1.3 + 0.15) << "processor seconds";
+}
+
+}  // namespace
+}  // namespace pel
