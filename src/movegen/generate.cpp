@@ -44,8 +44,12 @@ inline U64 pieceAttacks(const AttackTables& t, const Board& b, int piece, int s)
 
 inline void pushPromotions(MoveList& list, Move base, bool white) {
     const int first = white ? W_QUEEN : B_QUEEN;
-    for (int p = first; p > first - 4; --p) list.push_back(withPromotion(base, p));
+    for (int p = first; p > first - 4; --p) list.pushUnchecked(withPromotion(base, p));
 }
+
+// Room for the moves of one piece: a queen reaches at most 27 squares, a pawn makes at most
+// eight promotions, a king at most eight moves plus two castlings.
+constexpr std::size_t kMaxPieceMoves = 28;
 
 }  // namespace
 
@@ -75,6 +79,7 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
         const int c = s & 7;
+        list.reserveExtra(kMaxPieceMoves);
         if (p == W_PAWN || p == B_PAWN) {
             int targets[2];
             bool ok[2];
@@ -94,15 +99,15 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
                 if (promotes)
                     pushPromotions(list, base, white);
                 else
-                    list.push_back(base);
+                    list.pushUnchecked(base);
             }
             if (h != 0) {
                 if (white) {
-                    if (c != 7 && h == s - 15) list.push_back(withCapture(makeMove(p, s, s - 7), B_PAWN) | EN_PASSANT);
-                    if (c != 0 && h == s - 17) list.push_back(withCapture(makeMove(p, s, s - 9), B_PAWN) | EN_PASSANT);
+                    if (c != 7 && h == s - 15) list.pushUnchecked(withCapture(makeMove(p, s, s - 7), B_PAWN) | EN_PASSANT);
+                    if (c != 0 && h == s - 17) list.pushUnchecked(withCapture(makeMove(p, s, s - 9), B_PAWN) | EN_PASSANT);
                 } else {
-                    if (c != 7 && h == s + 17) list.push_back(withCapture(makeMove(p, s, s + 9), W_PAWN) | EN_PASSANT);
-                    if (c != 0 && h == s + 15) list.push_back(withCapture(makeMove(p, s, s + 7), W_PAWN) | EN_PASSANT);
+                    if (c != 7 && h == s + 17) list.pushUnchecked(withCapture(makeMove(p, s, s + 9), W_PAWN) | EN_PASSANT);
+                    if (c != 0 && h == s + 15) list.pushUnchecked(withCapture(makeMove(p, s, s + 7), W_PAWN) | EN_PASSANT);
                 }
             }
             continue;
@@ -122,7 +127,7 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
         while (targets) {
             const int to = topBit(targets);
             targets ^= t.masks[to];
-            list.push_back(withCapture(makeMove(p, s, to), b.pieceAt(to)) | bits);
+            list.pushUnchecked(withCapture(makeMove(p, s, to), b.pieceAt(to)) | bits);
         }
     }
 
@@ -155,14 +160,15 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
         const int s = topBit(own);
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
+        list.reserveExtra(kMaxPieceMoves);
         if (p == W_PAWN) {
             if (s < 8) continue;  // a pawn on its own last rank has nowhere to go
             if (occ & t.masks[s - 8]) continue;
             if (s <= 15) {
                 pushPromotions(list, makeMove(p, s, s - 8), true);
             } else {
-                list.push_back(makeMove(p, s, s - 8));
-                if (s >= 48 && !(occ & t.masks[s - 16])) list.push_back(makeMove(p, s, s - 16));
+                list.pushUnchecked(makeMove(p, s, s - 8));
+                if (s >= 48 && !(occ & t.masks[s - 16])) list.pushUnchecked(makeMove(p, s, s - 16));
             }
             continue;
         }
@@ -172,8 +178,8 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
             if (s >= 48) {
                 pushPromotions(list, makeMove(p, s, s + 8), false);
             } else {
-                list.push_back(makeMove(p, s, s + 8));
-                if (s <= 15 && !(occ & t.masks[s + 16])) list.push_back(makeMove(p, s, s + 16));
+                list.pushUnchecked(makeMove(p, s, s + 8));
+                if (s <= 15 && !(occ & t.masks[s + 16])) list.pushUnchecked(makeMove(p, s, s + 16));
             }
             continue;
         }
@@ -208,7 +214,7 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
         while (targets) {
             const int to = topBit(targets);
             targets ^= t.masks[to];
-            list.push_back(makeMove(p, s, to) | bits);
+            list.pushUnchecked(makeMove(p, s, to) | bits);
         }
     }
 }

@@ -24,24 +24,31 @@ public:
         return *this;
     }
     ~InlineList() {
-        if (heap_) std::free(heap_);
+        if (ptr_ != inline_) std::free(ptr_);
     }
 
     void push_back(const T& v) {
         if (size_ == capacity_) grow();
-        data()[size_++] = v;
+        ptr_[size_++] = v;
     }
+    // Makes room for `extra` more entries, so that a generator can append a piece's moves
+    // with pushUnchecked and test the capacity once per piece instead of once per move.
+    void reserveExtra(std::size_t extra) {
+        while (size_ + extra > capacity_) grow();
+    }
+    void pushUnchecked(const T& v) { ptr_[size_++] = v; }
+
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
-    T* data() { return heap_ ? heap_ : inline_; }
-    const T* data() const { return heap_ ? heap_ : inline_; }
-    T& operator[](std::size_t i) { return data()[i]; }
-    const T& operator[](std::size_t i) const { return data()[i]; }
-    T* begin() { return data(); }
-    T* end() { return data() + size_; }
-    const T* begin() const { return data(); }
-    const T* end() const { return data() + size_; }
+    T* data() { return ptr_; }
+    const T* data() const { return ptr_; }
+    T& operator[](std::size_t i) { return ptr_[i]; }
+    const T& operator[](std::size_t i) const { return ptr_[i]; }
+    T* begin() { return ptr_; }
+    T* end() { return ptr_ + size_; }
+    const T* begin() const { return ptr_; }
+    const T* end() const { return ptr_ + size_; }
 
 private:
     void append(const T* src, std::size_t n) {
@@ -51,15 +58,15 @@ private:
         const std::size_t cap = capacity_ * 2;
         T* p = static_cast<T*>(std::malloc(cap * sizeof(T)));
         if (!p) std::abort();
-        std::memcpy(p, data(), size_ * sizeof(T));
-        if (heap_) std::free(heap_);
-        heap_ = p;
+        std::memcpy(p, ptr_, size_ * sizeof(T));
+        if (ptr_ != inline_) std::free(ptr_);
+        ptr_ = p;
         capacity_ = cap;
     }
 
     std::size_t size_ = 0;
     std::size_t capacity_ = N;
-    T* heap_ = nullptr;
+    T* ptr_ = inline_;
     T inline_[N];
 };
 
