@@ -14,11 +14,8 @@ struct MsbTable {
     std::uint8_t v[65536];
     constexpr MsbTable() : v() {
         v[0] = 16;
-        for (int i = 1; i < 65536; ++i) {
-            int top = 0;
-            while ((i >> (top + 1)) != 0) ++top;
-            v[i] = static_cast<std::uint8_t>(15 - top);
-        }
+        for (int top = 0; top < 16; ++top)
+            for (int i = 1 << top; i < (2 << top); ++i) v[i] = static_cast<std::uint8_t>(15 - top);
     }
 };
 
