@@ -22,6 +22,20 @@ need_pkg() {
 build_engine() {
   local dir=${1:-build}
   shift || true
-  cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
-  cmake --build "$ROOT/$dir" -j "$JOBS" > /dev/null
+  quiet cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  quiet cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+# quiet COMMAND... : run a command, showing its output only when it fails.
+quiet() {
+  local log
+  log=$(mktemp)
+  if "$@" > "$log" 2>&1; then
+    rm -f "$log"
+  else
+    local rc=$?
+    tail -n 60 "$log"
+    rm -f "$log"
+    return $rc
+  fi
 }
