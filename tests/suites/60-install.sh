@@ -113,7 +113,7 @@ owner_of() {
 owners=$(readelf -d "$SCRATCH/root/usr/games/pellandor" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
   while read -r lib; do owner_of "$lib"; done | sort -u)
 if [ -n "$owners" ] && [ "$dep_names" = "$owners" ]; then pass "Depends: $depends"; else
-  fail "Depends '$depends' does not match the libraries' packages: $(echo $owners)"; fi
+  fail "Depends '$depends' does not match the libraries' packages: $(tr "\n" " " <<< "$owners")"; fi
 for p in libc6 libstdc++6; do echo "$dep_names" | grep -qx "$p" || fail "Depends lacks $p"; done
 # Every dependency is satisfied here, with its version.
 echo "$depends" | tr ',' '\n' | while read -r dep; do
@@ -140,23 +140,23 @@ if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   dpkg -i "$deb" > "$SCRATCH/dpkg.log" 2>&1 || { cat "$SCRATCH/dpkg.log"; fail "dpkg -i"; exit 1; }
   REAL_INSTALL=1
   dpkg -s pellandor | grep -qx 'Status: install ok installed' && pass "dpkg -i" || fail "dpkg -i status"
-  root=""
+  inst_root=""
   [ "$(stat -c %Y /usr/share/games/plugins/xboard/pellandor.eng)" -ge "$before" ] \
     && pass "postinst dated the plugin" || fail "postinst did not date the plugin"
   [ "$(man -w pellandor)" = /usr/share/man/man6/pellandor.6.gz ] && pass "man finds the page" \
     || fail "man -w pellandor: $(man -w pellandor 2>&1)"
 else
-  root="$SCRATCH/root"  # unpacked above with dpkg -x
-  export PATH="$root/usr/games:$PATH"
+  inst_root="$SCRATCH/root"  # unpacked above with dpkg -x
+  export PATH="$inst_root/usr/games:$PATH"
   echo "(dpkg -x into a scratch root; dpkg -i runs when CI=true as root)"
 fi
-engine="$root/usr/games/pellandor"
+engine="$inst_root/usr/games/pellandor"
 [ "$(command -v pellandor)" = "$engine" ] && pass "pellandor on the PATH is $engine" \
   || fail "pellandor on the PATH is '$(command -v pellandor)', not $engine"
 
-if check_plugin "$root/usr/share/games/plugins/xboard/pellandor.eng" "$engine"; then pass "plugin file"; else
+if check_plugin "$inst_root/usr/share/games/plugins/xboard/pellandor.eng" "$engine"; then pass "plugin file"; else
   fail "plugin file"; fi
-if check_manpage "$root/usr/share/man/man6/pellandor.6.gz"; then pass "manual page renders without warnings"; else
+if check_manpage "$inst_root/usr/share/man/man6/pellandor.6.gz"; then pass "manual page renders without warnings"; else
   fail "manual page"; fi
 
 # The installed, stripped engine behaves like the one in the build tree.

@@ -1,0 +1,91 @@
+# Installation and the Debian package.
+#
+# Laid out as Debian lays out a game engine, under any prefix:
+#   <prefix>/games/pellandor                                   the engine
+#   <prefix>/share/man/man6/pellandor.6.gz                     its manual page
+#   <prefix>/share/games/plugins/xboard/pellandor.eng          the plugin that xboard's engine list reads
+#   <prefix>/share/doc/pellandor/{copyright,changelog.gz}
+# xboard scans /usr/share/games/plugins and /usr/local/share/games/plugins, so the plugin is found
+# for the prefixes /usr (the package) and /usr/local (the default of cmake --install).
+# The perft and book tools are development tools and are not installed.
+
+include(GNUInstallDirs)
+
+set(PELLANDOR_INSTALL_GAMESDIR "games" CACHE STRING
+    "Directory of the engine binary, relative to the prefix (Debian: games)")
+set(PELLANDOR_INSTALL_PLUGINDIR "${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboard" CACHE STRING
+    "Directory of the xboard plugin file, relative to the prefix")
+set(PELLANDOR_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/pellandor")
+
+set(PELLANDOR_DIST_DIR "${CMAKE_SOURCE_DIR}/dist")
+set(PELLANDOR_PKG_DIR "${CMAKE_BINARY_DIR}/pkg")
+file(MAKE_DIRECTORY "${PELLANDOR_PKG_DIR}")
+
+# Debian wants the manual page and the changelog compressed with gzip -9n (no name or time stamp).
+find_program(PELLANDOR_GZIP gzip)
+if(NOT PELLANDOR_GZIP)
+  message(FATAL_ERROR "gzip is needed to install the manual page")
+endif()
+
+configure_file("${PELLANDOR_DIST_DIR}/changelog.in" "${PELLANDOR_PKG_DIR}/changelog" @ONLY)
+
+set(PELLANDOR_MAN_GZ "${PELLANDOR_PKG_DIR}/pellandor.6.gz")
+set(PELLANDOR_CHANGELOG_GZ "${PELLANDOR_PKG_DIR}/changelog.gz")
+add_custom_command(
+  OUTPUT "${PELLANDOR_MAN_GZ}"
+  COMMAND "${PELLANDOR_GZIP}" -9 -n -c "${CMAKE_SOURCE_DIR}/doc/pellandor.6" > "${PELLANDOR_MAN_GZ}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/doc/pellandor.6"
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+add_custom_command(
+  OUTPUT "${PELLANDOR_CHANGELOG_GZ}"
+  COMMAND "${PELLANDOR_GZIP}" -9 -n -c "${PELLANDOR_PKG_DIR}/changelog" > "${PELLANDOR_CHANGELOG_GZ}"
+  DEPENDS "${PELLANDOR_PKG_DIR}/changelog"
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(pellandor-install-files ALL DEPENDS "${PELLANDOR_MAN_GZ}" "${PELLANDOR_CHANGELOG_GZ}")
+
+install(TARGETS pellandor RUNTIME DESTINATION "${PELLANDOR_INSTALL_GAMESDIR}")
+install(FILES "${PELLANDOR_MAN_GZ}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${PELLANDOR_DIST_DIR}/pellandor.eng" DESTINATION "${PELLANDOR_INSTALL_PLUGINDIR}")
+install(FILES "${PELLANDOR_DIST_DIR}/copyright" "${PELLANDOR_CHANGELOG_GZ}"
+        DESTINATION "${PELLANDOR_INSTALL_DOCDIR}")
+# xboard adds the engines whose plugin file is newer than its saved settings: date the file
+# to the installation, not to the source.
+install(CODE "file(TOUCH \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PELLANDOR_INSTALL_PLUGINDIR}/pellandor.eng\")")
+
+# ---- Debian package: cpack -G DEB in the build folder ----
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "pellandor")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "the Pellandor authors")
+set(CPACK_PACKAGE_CONTACT "Pellandor authors <pellandor@users.noreply.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for xboard and UCI interfaces")
+set(CPACK_PACKAGE_DESCRIPTION
+"Pellandor is a small chess engine that plays for a graphical chess interface
+or for a person at a terminal. It speaks the xboard protocol (Chess Engine
+Communication Protocol) and UCI, searches with alpha-beta and a capture
+search, and can open from a built-in book of several thousand lines.
+The package registers the engine in xboard's list of installed engines.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+# The binary's shared libraries decide the dependencies (dpkg-shlibdeps, from dpkg-dev).
+if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "armhf")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+# The package's files keep their packaging date: postinst dates the plugin file again.
+set(PELLANDOR_PACKAGE_PLUGIN "${CPACK_PACKAGING_INSTALL_PREFIX}/${PELLANDOR_INSTALL_PLUGINDIR}/pellandor.eng")
+configure_file("${PELLANDOR_DIST_DIR}/postinst.in" "${PELLANDOR_PKG_DIR}/postinst" @ONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PELLANDOR_PKG_DIR}/postinst")
+# Control files with the modes dpkg-deb and lintian expect (0644, scripts 0755).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
