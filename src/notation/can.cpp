@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "notation/move_text.h"
 #include "notation/parser.h"
 
 namespace pel {
@@ -10,17 +11,6 @@ int squareIndex(const char* name) {
 }
 
 namespace {
-
-// Right bit of a corner square, if that right is held.
-Move cornerBit(int square, int flags) {
-    switch (square) {
-        case 56: return (flags & CASTLE_WHITE_KINGSIDE) ? CLEARS_WHITE_KINGSIDE : 0;
-        case 63: return (flags & CASTLE_WHITE_QUEENSIDE) ? CLEARS_WHITE_QUEENSIDE : 0;
-        case 0: return (flags & CASTLE_BLACK_KINGSIDE) ? CLEARS_BLACK_KINGSIDE : 0;
-        case 7: return (flags & CASTLE_BLACK_QUEENSIDE) ? CLEARS_BLACK_QUEENSIDE : 0;
-        default: return 0;
-    }
-}
 
 const char kPromotionLetter[16] = {0, 0, 'n', 'b', 'r', 'q', 0, 0, 'n', 'b', 'r', 'q', 0, 0, 0, 0};
 
@@ -51,18 +41,9 @@ Move CANMoveParser::parse(const char* text, const Board& board) {
         if (promo && piece == B_PAWN) w |= static_cast<Move>(promo + 6) << 16;
     }
     const int target = board.pieceAt(to);
-    if (target != EMPTY) {
-        w = withCapture(w, target);
-        w |= cornerBit(to, flags);
-    }
-    if (piece == W_KING) {
-        if (flags & CASTLE_WHITE_KINGSIDE) w |= CLEARS_WHITE_KINGSIDE;
-        if (flags & CASTLE_WHITE_QUEENSIDE) w |= CLEARS_WHITE_QUEENSIDE;
-    } else if (piece == B_KING) {
-        if (flags & CASTLE_BLACK_KINGSIDE) w |= CLEARS_BLACK_KINGSIDE;
-        if (flags & CASTLE_BLACK_QUEENSIDE) w |= CLEARS_BLACK_QUEENSIDE;
-    }
-    w |= cornerBit(from, flags);
+    if (target != EMPTY) w = withCapture(w, target) | cornerRightBit(to, flags);
+    w |= kingRightBits(piece, flags);
+    w |= cornerRightBit(from, flags);
     const int top = board.historyTop();
     if (top != 0 && target == EMPTY) {
         if (piece == W_PAWN && from >= 17 && from <= 31 && (to == from - 7 || to == from - 9))
@@ -77,9 +58,8 @@ std::string CANMoveParser::format(Move move, const Board& board) {
     const int from = moveFrom(move), to = moveTo(move);
     const int piece = board.pieceAt(from);
     std::string text;
-    if ((piece == W_KING && from == 59 && (to == 57 || to == 61)) ||
-        (piece == B_KING && from == 3 && (to == 1 || to == 5))) {
-        text = (to == 57 || to == 1) ? "O-O" : "O-O-O";
+    if (const char* castle = castlingText(piece, from, to)) {
+        text = castle;
     } else {
         text = square_names[from];
         text += (move & CAPTURE) ? 'x' : '-';

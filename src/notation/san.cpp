@@ -2,6 +2,7 @@
 
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "notation/move_text.h"
 #include "notation/parser.h"
 
 namespace pel {
@@ -10,28 +11,6 @@ SANMoveParser::SANMoveParser() : tables(new AttackTables()) {}
 SANMoveParser::~SANMoveParser() { delete tables; }
 
 namespace {
-
-Move heldRightBitsForKing(bool white, int flags) {
-    Move w = 0;
-    if (white) {
-        if (flags & CASTLE_WHITE_KINGSIDE) w |= CLEARS_WHITE_KINGSIDE;
-        if (flags & CASTLE_WHITE_QUEENSIDE) w |= CLEARS_WHITE_QUEENSIDE;
-    } else {
-        if (flags & CASTLE_BLACK_KINGSIDE) w |= CLEARS_BLACK_KINGSIDE;
-        if (flags & CASTLE_BLACK_QUEENSIDE) w |= CLEARS_BLACK_QUEENSIDE;
-    }
-    return w;
-}
-
-Move cornerBit(int square, int flags) {
-    switch (square) {
-        case 56: return (flags & CASTLE_WHITE_KINGSIDE) ? CLEARS_WHITE_KINGSIDE : 0;
-        case 63: return (flags & CASTLE_WHITE_QUEENSIDE) ? CLEARS_WHITE_QUEENSIDE : 0;
-        case 0: return (flags & CASTLE_BLACK_KINGSIDE) ? CLEARS_BLACK_KINGSIDE : 0;
-        case 7: return (flags & CASTLE_BLACK_QUEENSIDE) ? CLEARS_BLACK_QUEENSIDE : 0;
-        default: return 0;
-    }
-}
 
 int kindOfLetter(char c) {
     switch (c) {
@@ -57,7 +36,7 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
     if (text[0] == 'O') {
         const int from = white ? 59 : 3;
         const int to = len <= 4 ? (white ? 57 : 1) : (white ? 61 : 5);
-        return makeMove(board.pieceAt(from), from, to) | heldRightBitsForKing(white, flags);
+        return makeMove(board.pieceAt(from), from, to) | kingRightBits(white ? W_KING : B_KING, flags);
     }
 
     const int kind = kindOfLetter(text[0]);
@@ -126,10 +105,10 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
     const int moving = board.pieceAt(from);
     Move w = makeMove(moving, from, to);
     const int target = board.pieceAt(to);
-    if (target != EMPTY) w = withCapture(w, target) | cornerBit(to, flags);
+    if (target != EMPTY) w = withCapture(w, target) | cornerRightBit(to, flags);
     if (promo) w = withPromotion(w, promo);
-    if (moving == W_KING || moving == B_KING) w |= heldRightBitsForKing(moving == W_KING, flags);
-    w |= cornerBit(from, flags);
+    w |= kingRightBits(moving, flags);
+    w |= cornerRightBit(from, flags);
     if ((moving == W_PAWN || moving == B_PAWN) && target == EMPTY && (from & 7) != (to & 7))
         w = withCapture(w, white ? B_PAWN : W_PAWN) | EN_PASSANT;
     return w;
@@ -139,9 +118,8 @@ std::string SANMoveParser::format(Move move, const Board& board) {
     const int from = moveFrom(move), to = moveTo(move);
     const int piece = board.pieceAt(from);
     std::string text;
-    if ((piece == W_KING && from == 59 && (to == 57 || to == 61)) ||
-        (piece == B_KING && from == 3 && (to == 1 || to == 5))) {
-        text = (to == 57 || to == 1) ? "O-O" : "O-O-O";
+    if (const char* castle = castlingText(piece, from, to)) {
+        text = castle;
     } else {
         const bool pawn = piece == W_PAWN || piece == B_PAWN;
         if (!pawn && piece >= 1 && piece <= 12) {
