@@ -77,7 +77,15 @@ if(CMAKE_CROSSCOMPILING)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "armhf")
   endif()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  # dpkg-shlibdeps cannot read the target's libraries: name them, unless nothing is shared.
+  if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+    # The static ARM build is meant to be static: tell lintian so.
+    file(WRITE "${PELLANDOR_PKG_DIR}/lintian-overrides" "pellandor: statically-linked-binary\n")
+    install(FILES "${PELLANDOR_PKG_DIR}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
+            RENAME pellandor)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  endif()
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
