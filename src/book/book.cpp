@@ -28,15 +28,18 @@ void OpeningBook::reset() {
 }
 
 void OpeningBook::addMove(Move m) {
-    if (offBook) return;
-    // A move that is not a generated move here (the game left the book board's line, for
-    // instance after a set-up) would corrupt the book board: stop recording instead.
-    MoveList list;
-    generateMoves(parser->attackTables(), *board, list);
-    bool generated = false;
-    for (Move g : list) generated |= g == m;
-    if (!generated) {
-        offBook = true;
+    // A move that is not a generated move of the book board (the game left the book's line,
+    // for instance after a set-up) would corrupt that board: recording stops until the next
+    // reset, and only the plies go on counting, so that the book falls silent after fourteen.
+    if (!offBook) {
+        MoveList list;
+        generateMoves(parser->attackTables(), *board, list);
+        bool generated = false;
+        for (Move g : list) generated |= g == m;
+        offBook = !generated;
+    }
+    if (offBook) {
+        plies += 1;
         return;
     }
     const std::string text = parser->format(m, *board);
@@ -56,7 +59,8 @@ bool OpeningBook::chooseBookMove() {
     matchCount = 0;
     const std::size_t L = std::strlen(gameText);
     const char* line = nullptr;
-    const bool white = board->whiteToMove();
+    // Off the book board, the side to move follows the plies played since the reset.
+    const bool white = offBook ? (plies % 2 == 0) : board->whiteToMove();
     const char* const* table = white ? whiteBookLines : blackBookLines;
     const int count = white ? whiteBookLineCount : blackBookLineCount;
     if (white && L == 0 && !offBook) {
