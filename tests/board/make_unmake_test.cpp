@@ -1,0 +1,313 @@
+// Making and unmaking moves; the board picture.
+#include <memory>
+
+#include "board/unit_support.h"
+#include "movegen/generate.h"
+
+using namespace pel;
+using namespace unit;
+
+namespace {
+
+const AttackTables& tables() {
+    static const AttackTables* t = new AttackTables();
+    return *t;
+}
+
+std::vector<Move> generated(const Board& b) {
+    MoveList l;
+    generateMoves(tables(), b, l);
+    return std::vector<Move>(l.begin(), l.end());
+}
+
+// Makes m, checks the board's invariants and the landing square, unmakes it, checks full restoration.
+::testing::AssertionResult roundTrip(Board& b, Move m) {
+    const Snapshot before(b);
+    b.doMove(m);
+    if (auto r = consistent(b); !r) return r << " after doMove " << describe(m);
+    if (b.history.size() != before.history.size() + 1) return ::testing::AssertionFailure() << "history not pushed";
+    if (((b.flags ^ before.flags) & WHITE_TO_MOVE) == 0) return ::testing::AssertionFailure() << "side not toggled";
+    const int landed = (m & PROMOTION) ? movePromotion(m) : movePiece(m);
+    if (b.pieceAt(moveTo(m)) != landed)
+        return ::testing::AssertionFailure() << "pieceAt(to) " << b.pieceAt(moveTo(m)) << " after " << describe(m);
+    if (b.pieceAt(moveFrom(m)) != 0) return ::testing::AssertionFailure() << "origin not emptied " << describe(m);
+    b.undoMove(m);
+    if (auto r = consistent(b); !r) return r << " after undoMove " << describe(m);
+    if (auto r = sameState(before, Snapshot(b)); !r) return r << " after undoMove " << describe(m);
+    return ::testing::AssertionSuccess();
+}
+
+TEST(MakeUnmake, EveryGeneratedMoveOfSamplePositions) {
+    for (const char* text : samplePositions()) {
+        Board b = fen(text);
+        for (Move m : generated(b)) EXPECT_TRUE(roundTrip(b, m)) << text;
+    }
+}
+
+// Random walks: every move along the way is round-tripped, then the walk is taken back step by step.
+TEST(MakeUnmake, RandomWalks) {
+    Lcg rng(12345);
+    for (const char* text : samplePositions()) {
+        for (int walk = 0; walk < 6; ++walk) {
+            Board b = fen(text);
+            std::vector<Move> played;
+            std::vector<Snapshot> states;
+            for (int ply = 0; ply < 60; ++ply) {
+                std::vector<Move> moves = generated(b);
+                // Stop once a king has gone: the pseudo-legal game is over.
+                if (moves.empty() || b.whiteKing() == 0 || b.blackKing() == 0) break;
+                for (Move m : moves) ASSERT_TRUE(roundTrip(b, m)) << text << " ply " << ply;
+                const Move m = moves[rng.next(static_cast<unsigned>(moves.size()))];
+                states.emplace_back(b);
+                played.push_back(m);
+                b.doMove(m);
+                ASSERT_TRUE(consistent(b));
+            }
+            while (!played.empty()) {
+                b.undoMove(played.back());
+                ASSERT_TRUE(sameState(states.back(), Snapshot(b))) << text << " undo " << describe(played.back());
+                ASSERT_TRUE(consistent(b));
+                played.pop_back();
+                states.pop_back();
+            }
+            EXPECT_EQ(b, fen(text));
+        }
+    }
+}
+
+TEST(MakeUnmake, PawnDoubleAdvanceRecordsOrigin) {
+    Board b;
+    const Snapshot start(b);
+    const Move e2e4 = W(W_PAWN, 51, 35);
+    b.doMove(e2e4);
+    EXPECT_EQ(b.pieceAt(35), W_PAWN);
+    EXPECT_EQ(b.pieceAt(51), EMPTY);
+    EXPECT_EQ(b.history.back(), 51);
+    EXPECT_EQ(b.history.size(), 2u);
+    EXPECT_EQ(b.flags & WHITE_TO_MOVE, 0);
+    EXPECT_EQ(b.flags, 0x1E0);
+    // Black's double advance records its origin too.
+    const Move d7d5 = W(B_PAWN, sq("d7"), sq("d5"));
+    b.doMove(d7d5);
+    EXPECT_EQ(b.history.back(), sq("d7"));
+    b.undoMove(d7d5);
+    b.undoMove(e2e4);
+    EXPECT_TRUE(sameState(start, Snapshot(b)));
+}
+
+TEST(MakeUnmake, OtherMovesPushZero) {
+    struct Case {
+        const char* text;
+        Move m;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", W(W_KNIGHT, 57, 42)},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", W(W_PAWN, 51, 43)},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", W(B_PAWN, 11, 19)},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", W(W_KING, 59, 51)},
+    };
+    for (const Case& c : cases) {
+        Board b = fen(c.text);
+        b.doMove(c.m);
+        EXPECT_EQ(b.history.back(), 0) << describe(c.m);
+        EXPECT_EQ(b.history.size(), 2u);
+    }
+    // A move after a double advance pushes 0 above the recorded origin.
+    Board b;
+    b.doMove(W(W_PAWN, 51, 35));
+    b.doMove(W(B_KNIGHT, sq("b8"), sq("c6")));
+    ASSERT_EQ(b.history.size(), 3u);
+    EXPECT_EQ(b.history[1], 51);
+    EXPECT_EQ(b.history[2], 0);
+}
+
+TEST(MakeUnmake, Castling) {
+    struct Case {
+        const char* text;
+        Move m;
+        int king, rookFrom, rookTo, rook;
+        int rightsAfter;
+    } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", W(W_KING, 59, 57, 0, 0, CWK | CWQ), 57, 56, 58, W_ROOK, 0x060},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", W(W_KING, 59, 61, 0, 0, CWK | CWQ), 61, 63, 60, W_ROOK, 0x060},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", W(B_KING, 3, 1, 0, 0, CBK | CBQ), 1, 0, 2, B_ROOK, 0x180},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", W(B_KING, 3, 5, 0, 0, CBK | CBQ), 5, 7, 4, B_ROOK, 0x180},
+    };
+    for (const Case& c : cases) {
+        Board b = fen(c.text);
+        const Snapshot before(b);
+        b.doMove(c.m);
+        EXPECT_EQ(b.pieceAt(c.king), movePiece(c.m)) << describe(c.m);
+        EXPECT_EQ(b.pieceAt(c.rookTo), c.rook);
+        EXPECT_EQ(b.pieceAt(c.rookFrom), EMPTY);
+        EXPECT_EQ(b.pieceAt(moveFrom(c.m)), EMPTY);
+        EXPECT_EQ(b.flags & 0x1E0, c.rightsAfter);
+        EXPECT_TRUE(consistent(b));
+        b.undoMove(c.m);
+        EXPECT_TRUE(sameState(before, Snapshot(b))) << describe(c.m);
+    }
+}
+
+// Castling is recognised by piece, origin and destination alone.
+TEST(MakeUnmake, CastlingWithoutRightBits) {
+    Board b = fen("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    ASSERT_EQ(b.flags, WHITE_TO_MOVE);
+    EXPECT_TRUE(roundTrip(b, W(W_KING, 59, 57)));
+    b.doMove(W(W_KING, 59, 57));
+    EXPECT_EQ(b.pieceAt(58), W_ROOK);
+    EXPECT_EQ(b.pieceAt(56), EMPTY);
+}
+
+TEST(MakeUnmake, EnPassantRemovesThePassedPawn) {
+    // White e5xd6: the black pawn stands on d5 (28), not on d6 (20).
+    {
+        Board b = fen("4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1");
+        const Snapshot before(b);
+        const Move m = W(W_PAWN, 27, 20, B_PAWN, 0, CAP | EP);
+        b.doMove(m);
+        EXPECT_EQ(b.pieceAt(28), EMPTY);
+        EXPECT_EQ(b.pieceAt(20), W_PAWN);
+        EXPECT_EQ(b.b_pawn, 0u);
+        EXPECT_EQ(b.b_occupied, bit(sq("e8")));
+        EXPECT_TRUE(consistent(b));
+        b.undoMove(m);
+        EXPECT_EQ(b.pieceAt(28), B_PAWN);
+        EXPECT_EQ(b.pieceAt(20), EMPTY);
+        EXPECT_EQ((b.w_occupied | b.b_occupied) & bit(20), 0u);
+        EXPECT_TRUE(consistent(b));
+        EXPECT_TRUE(sameState(before, Snapshot(b)));
+    }
+    // Black d4xe3: the white pawn stands on e4 (35).
+    {
+        Board b = fen("4k3/8/8/8/3pP3/8/8/4K3 b - - 0 1");
+        const Snapshot before(b);
+        const Move m = W(B_PAWN, 36, 43, W_PAWN, 0, CAP | EP);
+        b.doMove(m);
+        EXPECT_EQ(b.pieceAt(35), EMPTY);
+        EXPECT_EQ(b.pieceAt(43), B_PAWN);
+        EXPECT_EQ(b.w_pawn, 0u);
+        EXPECT_TRUE(consistent(b));
+        b.undoMove(m);
+        EXPECT_TRUE(sameState(before, Snapshot(b)));
+    }
+}
+
+TEST(MakeUnmake, CapturingPromotionIntoCorner) {
+    Board b = fen("rnb1k3/1P6/8/8/8/8/8/4K3 w q - 0 1");
+    ASSERT_EQ(b.flags, WHITE_TO_MOVE | CASTLE_BLACK_QUEENSIDE);
+    const Snapshot before(b);
+    const Move m = W(W_PAWN, 14, 7, B_ROOK, W_QUEEN, CAP | PRO | CBQ);
+    b.doMove(m);
+    EXPECT_EQ(b.pieceAt(7), W_QUEEN);
+    EXPECT_EQ(b.w_queen, bit(7));
+    EXPECT_EQ(b.w_pawn, 0u);
+    EXPECT_EQ(b.b_rook, 0u);
+    EXPECT_EQ(b.pieceAt(14), EMPTY);
+    EXPECT_EQ(b.flags & CASTLE_BLACK_QUEENSIDE, 0);
+    EXPECT_TRUE(consistent(b));
+    b.undoMove(m);
+    EXPECT_EQ(b.pieceAt(7), B_ROOK);
+    EXPECT_EQ(b.pieceAt(14), W_PAWN);
+    EXPECT_TRUE(b.flags & CASTLE_BLACK_QUEENSIDE);
+    EXPECT_TRUE(sameState(before, Snapshot(b)));
+}
+
+TEST(MakeUnmake, PromotionsByAdvanceEveryPiece) {
+    for (int promo = 2; promo <= 5; ++promo) {
+        Board w = fen("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+        EXPECT_TRUE(roundTrip(w, W(W_PAWN, sq("a7"), sq("a8"), 0, promo, PRO))) << promo;
+        Board b = fen("4k3/8/8/8/8/8/7p/4K3 b - - 0 1");
+        EXPECT_TRUE(roundTrip(b, W(B_PAWN, sq("h2"), sq("h1"), 0, promo + 6, PRO))) << promo;
+    }
+}
+
+TEST(MakeUnmake, KingCaptureIsNotCastling) {
+    // A capturing king move e1xg1 must not move the h1 rook.
+    Board b = fen("4k3/8/8/8/8/8/8/4K1nR w K - 0 1");
+    const Move m = W(W_KING, 59, 57, B_KNIGHT, 0, CAP | CWK);
+    b.doMove(m);
+    EXPECT_EQ(b.pieceAt(56), W_ROOK);
+    EXPECT_EQ(b.pieceAt(58), EMPTY);
+    EXPECT_EQ(b.pieceAt(57), W_KING);
+    EXPECT_TRUE(consistent(b));
+}
+
+TEST(MakeUnmake, BadPieceCodeReported) {
+    for (int piece : {0, 13, 15}) {
+        Board b = fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+        const Snapshot before(b);
+        const Move m = W(piece, 59, 57, 0, 0, CWK);
+        const std::string out = captureStdout([&] { b.doMove(m); });
+        EXPECT_EQ(out, "ERROR : Unknown value in doMove") << piece;
+        EXPECT_EQ(b.history.size(), 2u);
+        EXPECT_EQ(b.history.back(), 0);
+        EXPECT_EQ(b.flags, before.flags & ~CASTLE_WHITE_KINGSIDE);  // side unchanged, named right gone
+        for (int i = 0; i < 15; ++i) EXPECT_EQ(Snapshot(b).boards[i], before.boards[i]) << i;
+        const std::string back = captureStdout([&] { b.undoMove(m); });
+        EXPECT_EQ(back, "ERROR : Unknown value in undoMove");
+        EXPECT_EQ(b.history.size(), 1u);
+        // Popped, right given back, side toggled.
+        EXPECT_EQ(b.flags, before.flags ^ WHITE_TO_MOVE);
+    }
+}
+
+TEST(MakeUnmake, BadPromotionCodeReported) {
+    Board b = fen("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    for (int promo : {0, 1, 6, 8}) {
+        Board c = b;
+        const std::string out = captureStdout([&] { c.doMove(W(W_PAWN, sq("a7"), sq("a8"), 0, promo, PRO)); });
+        EXPECT_EQ(out, "Erreur promotionpiece") << promo;
+    }
+}
+
+TEST(BoardShow, StartPicture) {
+    const char* const want =
+        "\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        " 8 | *R| *N| *B| *Q| *K| *B| *N| *R|\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        " 7 | *P| *P| *P| *P| *P| *P| *P| *P|\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        " 6 |   |   |   |   |   |   |   |   |\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        " 5 |   |   |   |   |   |   |   |   |\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        " 4 |   |   |   |   |   |   |   |   |\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        " 3 |   |   |   |   |   |   |   |   |\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        " 2 | P | P | P | P | P | P | P | P |\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        " 1 | R | N | B | Q | K | B | N | R |\n"
+        "   +---+---+---+---+---+---+---+---+\n"
+        ".    a   b   c   d   e   f   g   h\n"
+        "Roques:KQkq\n";
+    Board b;
+    EXPECT_EQ(captureStdout([&] { b.show(); }), want);
+}
+
+TEST(BoardShow, RightsLineAndFileOrder) {
+    struct Case {
+        const char* text;
+        const char* rank8;
+        const char* last;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", " 8 |   |   |   |   | *K|   |   |   |", "Roques:\n"},
+        {"r3k3/8/8/8/8/8/8/R3K2R w Qq - 0 1", " 8 | *R|   |   |   | *K|   |   |   |", "Roques:Qq\n"},
+        {"4k2r/8/8/8/8/8/8/R3K3 b Qk - 0 1", " 8 |   |   |   |   | *K|   |   | *R|", "Roques:Qk\n"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b qkQK - 0 1", " 8 | *R|   |   |   | *K|   |   | *R|", "Roques:KQkq\n"},
+    };
+    for (const Case& c : cases) {
+        Board b = fen(c.text);
+        const std::string out = captureStdout([&] { b.show(); });
+        EXPECT_NE(out.find(std::string("\n") + c.rank8 + "\n"), std::string::npos) << out;
+        const std::string tail = out.substr(out.rfind("Roques:"));
+        EXPECT_EQ(tail, c.last) << c.text;
+    }
+    // Every piece letter, files a..h left to right.
+    Board b = fen("pnbrqk2/8/8/8/8/8/8/PNBRQK2 w - - 0 1");
+    const std::string out = captureStdout([&] { b.show(); });
+    EXPECT_NE(out.find("\n 8 | *P| *N| *B| *R| *Q| *K|   |   |\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n 1 | P | N | B | R | Q | K |   |   |\n"), std::string::npos) << out;
+}
+
+}  // namespace
