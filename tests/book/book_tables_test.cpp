@@ -1,6 +1,7 @@
 // The compiled-in line tables: sizes, sharing, order, proportions, match counts and the form of
 // every word, each line replayed with the SAN reader and written back with the SAN writer.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -214,12 +215,16 @@ TEST(BookTablesTest, EveryLineReplaysAndWritesBackWordForWord) {
 
 #ifdef __GLIBC__
 // The engine's first book move uses the 3,846th value of the unseeded generator (3,845 are
-// drawn while the bit tables are built). glibc's unseeded generator is the one seeded with 1.
+// drawn while the bit tables are built). glibc's unseeded rand() is random() seeded with 1; a
+// private copy of that generator leaves the process's own sequence alone.
 TEST(BookTablesTest, FirstBookMoveOfAFreshEngineOpensWithE4) {
-    std::srand(1);
-    int r = 0;
-    for (int i = 0; i < 3846; ++i) r = std::rand();
-    EXPECT_EQ(0, std::strncmp(whiteBookLines[r % whiteBookLineCount], "e4 ", 3)) << whiteBookLines[r % whiteBookLineCount];
+    random_data generator{};
+    char state[128];
+    ASSERT_EQ(0, initstate_r(1, state, sizeof state, &generator));
+    std::int32_t r = 0;
+    for (int i = 0; i < 3846; ++i) random_r(&generator, &r);
+    const char* line = whiteBookLines[r % whiteBookLineCount];
+    EXPECT_EQ(0, std::strncmp(line, "e4 ", 3)) << r % whiteBookLineCount << ": " << line;
 }
 #endif
 
