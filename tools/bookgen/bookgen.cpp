@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -124,8 +125,7 @@ Move readStandardSan(std::string tok, Board& b) {
         if (moveTo(m) != to || kindOf(b.pieceAt(from)) != kind) continue;
         if (wantFile >= 0 && fileOf(from) != wantFile) continue;
         if (wantRank >= 0 && rankOf(from) != wantRank) continue;
-        if (kindOf(movePromotion(m)) != promo && !(promo == 0 && !(m & PROMOTION))) continue;
-        if (promo == 0 && (m & PROMOTION)) continue;
+        if (promo ? !(m & PROMOTION) || kindOf(movePromotion(m)) != promo : (m & PROMOTION) != 0) continue;
         found = m;
         ++n;
     }
@@ -638,7 +638,7 @@ int tablesMain(const char* poolPath) {
             int other = 0;
             for (auto& [b, q] : wQuota)
                 if (b != kTopTwoPly) other += q;
-            const int top = wWant - 476 + 1;  // 814 distinct in "d4 Nf6" with the fixed line
+            const int top = wWant - 475;  // 815 distinct in "d4 Nf6" with the fixed line, 475 in the rest
             const int rest = wWant - top;
             std::map<std::string, int> scaled;
             int given = 0;
