@@ -366,4 +366,134 @@ TEST(FullList, EveryWordFollowsTheRules) {
     }
 }
 
+// The generation rules written out square by square, for comparison over many positions.
+Move cornerBits(int p, int s, int flags) {
+    Move m = 0;
+    if (p == W_KING) {
+        if (flags & CASTLE_WHITE_KINGSIDE) m |= CWK;
+        if (flags & CASTLE_WHITE_QUEENSIDE) m |= CWQ;
+    } else if (p == B_KING) {
+        if (flags & CASTLE_BLACK_KINGSIDE) m |= CBK;
+        if (flags & CASTLE_BLACK_QUEENSIDE) m |= CBQ;
+    } else if (p == W_ROOK) {
+        if (s == 56 && (flags & CASTLE_WHITE_KINGSIDE)) m |= CWK;
+        if (s == 63 && (flags & CASTLE_WHITE_QUEENSIDE)) m |= CWQ;
+    } else if (p == B_ROOK) {
+        if (s == 0 && (flags & CASTLE_BLACK_KINGSIDE)) m |= CBK;
+        if (s == 7 && (flags & CASTLE_BLACK_QUEENSIDE)) m |= CBQ;
+    }
+    return m;
+}
+
+U64 pieceTargets(const Board& b, int p, int s) {
+    const U64 occ = b.w_occupied | b.b_occupied;
+    switch (p > 6 ? p - 6 : p) {
+        case 2: return refLeaper(s, false);
+        case 3: return refA8h1Dir(s, occ) | refA1h8Dir(s, occ);
+        case 4: return refRank(s, occ) | refFile(s, occ);
+        case 5: return refA8h1Dir(s, occ) | refA1h8Dir(s, occ) | refRank(s, occ) | refFile(s, occ);
+        case 6: return refLeaper(s, true);
+    }
+    return 0;
+}
+
+std::vector<Move> referenceMoves(const Board& b) {
+    const bool white = b.flags & WHITE_TO_MOVE;
+    const U64 own = white ? b.w_occupied : b.b_occupied, opp = white ? b.b_occupied : b.w_occupied;
+    const U64 occ = own | opp;
+    const int flags = b.flags, h = b.history.back();
+    const int pawn = white ? W_PAWN : B_PAWN, theirPawn = white ? B_PAWN : W_PAWN;
+    const int promos[4] = {5, 4, 3, 2};
+    std::vector<Move> caps;
+    for (int s = 63; s >= 0; --s) {
+        if (!(own & bit(s))) continue;
+        const int p = b.pieceAt(s), c = s & 7;
+        if (p == pawn) {
+            const int t1 = white ? s - 7 : s + 9, t2 = white ? s - 9 : s + 7;
+            const bool promotes = white ? s <= 15 : s >= 48;
+            for (int k = 0; k < 2; ++k) {
+                const int t = k == 0 ? t1 : t2;
+                if ((k == 0 ? c == 7 : c == 0) || !(opp & bit(t))) continue;
+                const Move base = W(p, s, t, b.pieceAt(t), 0, CAP);
+                if (!promotes) caps.push_back(base);
+                for (int q = 0; promotes && q < 4; ++q) caps.push_back(base | PRO | (Move(promos[q] + (white ? 0 : 6)) << 16));
+            }
+            if (h != 0) {
+                if (c != 7 && h == (white ? s - 15 : s + 17)) caps.push_back(W(p, s, t1, theirPawn, 0, CAP | EP));
+                if (c != 0 && h == (white ? s - 17 : s + 15)) caps.push_back(W(p, s, t2, theirPawn, 0, CAP | EP));
+            }
+            continue;
+        }
+        const U64 targets = pieceTargets(b, p, s) & opp;
+        for (int t = 63; t >= 0; --t)
+            if (targets & bit(t)) caps.push_back(W(p, s, t, b.pieceAt(t), 0, CAP) | cornerBits(p, s, flags));
+    }
+    for (Move& m : caps) {
+        const int to = moveTo(m);
+        if (white && to == 0 && (flags & CASTLE_BLACK_KINGSIDE)) m |= CBK;
+        if (white && to == 7 && (flags & CASTLE_BLACK_QUEENSIDE)) m |= CBQ;
+        if (!white && to == 56 && (flags & CASTLE_WHITE_KINGSIDE)) m |= CWK;
+        if (!white && to == 63 && (flags & CASTLE_WHITE_QUEENSIDE)) m |= CWQ;
+    }
+    std::vector<Move> all = caps;
+    for (int s = 63; s >= 0; --s) {
+        if (!(own & bit(s))) continue;
+        const int p = b.pieceAt(s);
+        if (p == pawn) {
+            const int step = white ? -8 : 8;
+            const bool promotes = white ? s <= 15 : s >= 48;
+            const bool home = white ? s >= 48 : s <= 15;
+            if (occ & bit(s + step)) continue;
+            if (promotes) {
+                for (int q : promos) all.push_back(W(p, s, s + step, 0, q + (white ? 0 : 6), PRO));
+                continue;
+            }
+            all.push_back(W(p, s, s + step));
+            if (home && !(occ & bit(s + 2 * step))) all.push_back(W(p, s, s + 2 * step));
+            continue;
+        }
+        U64 targets = pieceTargets(b, p, s) & ~occ;
+        if ((p == W_KING && s == 59) || (p == B_KING && s == 3)) {
+            const U64 attacked = refAttacked(b, !white);
+            const int k = white ? CASTLE_WHITE_KINGSIDE : CASTLE_BLACK_KINGSIDE;
+            const int q = white ? CASTLE_WHITE_QUEENSIDE : CASTLE_BLACK_QUEENSIDE;
+            if ((flags & k) && !(occ & bit(s - 1)) && !(occ & bit(s - 2)) &&
+                !(attacked & (bit(s) | bit(s - 1) | bit(s - 2))))
+                targets |= bit(s - 2);
+            if ((flags & q) && !(occ & (bit(s + 1) | bit(s + 2) | bit(s + 3))) &&
+                !(attacked & (bit(s) | bit(s + 1) | bit(s + 2))))
+                targets |= bit(s + 2);
+        }
+        for (int t = 63; t >= 0; --t)
+            if (targets & bit(t)) all.push_back(W(p, s, t) | cornerBits(p, s, flags));
+    }
+    return all;
+}
+
+TEST(FullList, MatchesTheRulesOverRandomWalks) {
+    Lcg rng(8);
+    int positions = 0;
+    for (const char* text : samplePositions()) {
+        for (int walk = 0; walk < 4; ++walk) {
+            Board b = fen(text);
+            for (int ply = 0; ply < 80; ++ply) {
+                MoveList l;
+                generateMoves(tables(), b, l);
+                ASSERT_EQ(describeAll(l), describeAll(referenceMoves(b))) << text << " walk " << walk << " ply " << ply;
+                ++positions;
+                // Walk along legal moves so that castling and en passant chances last.
+                std::vector<Move> legal;
+                for (Move m : l) {
+                    b.doMove(m);
+                    if (legalAfterMove(tables(), b)) legal.push_back(m);
+                    b.undoMove(m);
+                }
+                if (legal.empty()) break;
+                b.doMove(legal[rng.next(static_cast<unsigned>(legal.size()))]);
+            }
+        }
+    }
+    EXPECT_GT(positions, 1500);
+}
+
 }  // namespace
