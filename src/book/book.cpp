@@ -54,7 +54,7 @@ void OpeningBook::addMove(Move m) {
     plies += 1;
 }
 
-bool OpeningBook::chooseBookMove() {
+bool OpeningBook::chooseBookMove(Board* gameBoard) {
     if (plies > 13) return false;
     matchCount = 0;
     const std::size_t L = std::strlen(gameText);
@@ -78,13 +78,18 @@ bool OpeningBook::chooseBookMove() {
         }
         line = table[matches[std::rand() % matchCount]];
     }
-    interpreter->printBookLine(line);
     const std::size_t lineLen = std::strlen(line);
     std::size_t pos = L == 0 ? 0 : L + 1;
     std::size_t n = 0;
     while (pos < lineLen && line[pos] != ' ' && n + 1 < sizeof nextMove) nextMove[n++] = line[pos++];
     nextMove[n] = '\0';
-    return n > 0;
+    if (n == 0) {
+        interpreter->printBookLine(line);
+        return false;
+    }
+    if (gameBoard && !isLegalMove(parser->attackTables(), *gameBoard, parseNextMove())) return false;
+    interpreter->printBookLine(line);
+    return true;
 }
 
 Move OpeningBook::parseNextMove() { return parser->parse(nextMove, *board); }

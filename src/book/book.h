@@ -25,7 +25,9 @@ public:
 
     void reset();
     void addMove(Move m);
-    bool chooseBookMove();
+    // With a game board, a line whose next move is not legal there is not offered (and not
+    // printed): the game then searches instead.
+    bool chooseBookMove(Board* gameBoard = nullptr);
     Move parseNextMove();
 
     std::int32_t plies = 0;

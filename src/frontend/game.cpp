@@ -21,17 +21,6 @@ void printHexLine(Move m) {
 
 }  // namespace
 
-bool Game::isLegalMove(Board& position, Move m, const AttackTables& tables) {
-    if (m == 0) return false;
-    MoveList list;
-    generateMoves(tables, position, list);
-    if (std::find(list.begin(), list.end(), m) == list.end()) return false;
-    position.doMove(m);
-    const bool legal = legalAfterMove(tables, position);
-    position.undoMove(m);
-    return legal;
-}
-
 bool Game::userMove(const char* text) {
     const Move m = parser->parse(text, *board);
     MoveList list;
@@ -84,12 +73,9 @@ std::string Game::moveText(Move m, const Board& before) {
 
 std::string Game::think(float seconds) {
     Move m = 0;
-    if (bookEnabled && book->chooseBookMove()) {
-        const Move bookMove = book->parseNextMove();
-        // A book line can disagree with the game (set-up from another position, book switched
-        // on mid-game, a line read from the wrong place): only a legal move is played.
-        if (isLegalMove(*board, bookMove, *searcher->attackTables)) m = bookMove;
-    }
+    // A book line can disagree with the game (set-up from another position, book switched
+    // on mid-game, a line read from the wrong place): the book offers only legal moves here.
+    if (bookEnabled && book->chooseBookMove(board)) m = book->parseNextMove();
     if (!m) {
         if (options.safeTime)
             searcher->setHardDeadline(true, std::clock() + static_cast<std::clock_t>(seconds * CLOCKS_PER_SEC));

@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "frontend/options.h"
 #include "frontend/timecontrol.h"
+#include "movegen/attacks.h"
 #include "notation/parser.h"
 
 namespace pel {
@@ -39,7 +40,9 @@ public:
     Options options;
 
     // Generated on the board and not leaving the mover's king attacked.
-    static bool isLegalMove(Board& position, Move m, const AttackTables& tables);
+    static bool isLegalMove(Board& position, Move m, const AttackTables& tables) {
+        return pel::isLegalMove(tables, position, m);
+    }
 
     // -safetime: the allowance capped by the clock the engine has left.
     float safeAllowance(float seconds) const;

@@ -1,5 +1,9 @@
 #include "movegen/attacks.h"
 
+#include <algorithm>
+
+#include "movegen/generate.h"
+
 namespace pel {
 
 U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
@@ -37,6 +41,17 @@ U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
 bool legalAfterMove(const AttackTables& t, const Board& b) {
     const int side = b.whiteToMove() ? 1 : 0;
     return (attackedSquares(t, b, side) & kingBoard(b, !side)) == 0;
+}
+
+bool isLegalMove(const AttackTables& t, Board& b, Move m) {
+    if (m == 0) return false;
+    MoveList list;
+    generateMoves(t, b, list);
+    if (std::find(list.begin(), list.end(), m) == list.end()) return false;
+    b.doMove(m);
+    const bool legal = legalAfterMove(t, b);
+    b.undoMove(m);
+    return legal;
 }
 
 }  // namespace pel

@@ -9,5 +9,7 @@ U64 attackedSquares(const AttackTables& t, const Board& b, int side);
 inline U64 kingBoard(const Board& b, int side) { return side ? b.whiteKing() : b.blackKing(); }
 // After doMove: the side that just moved did not leave its king attacked.
 bool legalAfterMove(const AttackTables& t, const Board& b);
+// A generated move of the position that does not leave the mover's king attacked.
+bool isLegalMove(const AttackTables& t, Board& b, Move m);
 
 }  // namespace pel
