@@ -257,6 +257,20 @@ TEST(MakeUnmake, BadPromotionCodeReported) {
         const std::string out = captureStdout([&] { c.doMove(W(W_PAWN, sq("a7"), sq("a8"), 0, promo, PRO)); });
         EXPECT_EQ(out, "Erreur promotionpiece") << promo;
     }
+    // A black pawn cannot become a white piece, nor a white pawn a black one (capturing or not).
+    Board black = fen("4k3/8/8/8/8/8/p7/4K3 b - - 0 1");
+    for (int promo : {2, 5, 12}) {
+        Board c = black;
+        const std::string out = captureStdout([&] { c.doMove(W(B_PAWN, sq("a2"), sq("a1"), 0, promo, PRO)); });
+        EXPECT_EQ(out, "Erreur promotionpiece") << promo;
+    }
+    Board capture = fen("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    const std::string out =
+        captureStdout([&] { capture.doMove(W(W_PAWN, sq("a7"), sq("b8"), B_ROOK, B_QUEEN, CAP | PRO)); });
+    EXPECT_EQ(out, "Erreur promotionpiece");
+    // Valid codes print nothing.
+    Board ok = black;
+    EXPECT_EQ(captureStdout([&] { ok.doMove(W(B_PAWN, sq("a2"), sq("a1"), 0, B_KNIGHT, PRO)); }), "");
 }
 
 TEST(BoardShow, StartPicture) {
