@@ -275,6 +275,15 @@ TEST_F(SearchTest, ZeroSecondsRunsDepthsOneToThreeAndEveryPassEndsWithItsSummary
     EXPECT_EQ(think.back().pv.substr(0, think.back().pv.find(' ')), can.format(chosen, b));
 }
 
+TEST_F(SearchTest, ASingleLegalMoveStillRunsThreePasses) {
+    // The queen on b2 checks the king on a1 and covers a2 and b1: only Kxb2 is legal.
+    Board b = fen("k7/8/8/8/8/8/1q6/K7 w - - 0 1");
+    Move chosen = 0;
+    const auto out = lines(captureStdout([&] { chosen = searcher->chooseMove(b, 0.0f); }));
+    EXPECT_EQ(3, countPrefix(out, "Analysed:"));
+    EXPECT_EQ(parse("a1b2", b), chosen);
+}
+
 TEST_F(SearchTest, APositiveBudgetDeepensPastDepthThree) {
     Board b;
     searcher->post = false;
