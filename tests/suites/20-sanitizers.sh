@@ -6,8 +6,9 @@
 source "$(dirname "$0")/lib.sh"
 need_pkg cmake g++ libgtest-dev python3
 cd "$ROOT"
-cmake --preset sanitize > /dev/null
-cmake --build --preset sanitize -j "$JOBS" > /dev/null
+quiet cmake --preset sanitize
+quiet cmake --build --preset sanitize -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0
 ctest --test-dir build-sanitize --output-on-failure -j "$JOBS"

@@ -9,10 +9,10 @@ ARM=$ROOT/build-arm
 GTEST_SRC=/usr/src/googletest
 
 # GoogleTest for ARM, from the sources that libgtest-dev ships, installed into a prefix of our own.
-cmake -S "$GTEST_SRC" -B "$ARM/gtest-build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$ARM/gtest" > /dev/null
-cmake --build "$ARM/gtest-build" -j "$JOBS" > /dev/null
-cmake --install "$ARM/gtest-build" > /dev/null
+quiet cmake -S "$GTEST_SRC" -B "$ARM/gtest-build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$ARM/gtest"
+quiet cmake --build "$ARM/gtest-build" -j "$JOBS"
+quiet cmake --install "$ARM/gtest-build"
 
 build_engine build-arm -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_FIND_ROOT_PATH="$ARM/gtest"
 build_engine build
@@ -29,7 +29,10 @@ grep -q 'Class:.*ELF32' <<<"$header" && grep -q 'Machine:.*ARM' <<<"$header" || 
 arm-linux-gnueabihf-readelf -d "$ARM/pellandor" | grep -q NEEDED && { echo "build-arm/pellandor is not static"; exit 1; }
 
 # Unit tests and perft: CTest runs them through qemu-arm (CMAKE_CROSSCOMPILING_EMULATOR).
-(cd "$ARM" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.')
+# Left out: the transcripts (below, through a wrapper) and BitTablesDraws, a "threadsafe" death
+# test that re-executes the test binary, which an ARM binary cannot do under qemu-user without
+# a binfmt_misc handler.
+(cd "$ARM" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^BitTablesDraws\.')
 
 # Transcripts: the runner starts the engine through a qemu-arm wrapper.
 cat > "$ARM/pellandor-qemu" <<WRAP

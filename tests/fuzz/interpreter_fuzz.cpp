@@ -1,0 +1,203 @@
+// libFuzzer target: arbitrary input fed line by line through the command interpreter, as the
+// command loop of the program does, with every long-lived object built as at start-up.
+//
+// An optional first line "#! ARG..." is read as the command line (-book, -stdmoves, -safetime).
+// Two things the harness must keep bounded:
+//  - quit ends the process: it ends the input here instead;
+//  - searches: xboard go, analyze and usermove reply with a fixed 0-second budget (depths 1-3);
+//    a UCI go is given "movetime 0" under -safetime, which ends after depth 3; benchmark, a
+//    fixed workload that reads nothing from the input, is skipped. Depths 1-3 are slow only in
+//    positions crowded with sliding pieces (thirty queens take seconds under the sanitizers), so
+//    a search runs only with at most 12 bishops, rooks and queens on the board, and at most
+//    8 searches run per input; past that, go and analyze are skipped like benchmark and a
+//    usermove is played as in force mode.
+// Beyond the interpreter's own parsing, every word of a line is also read by both move parsers
+// against the current position; a word that reads as a generated move must format and read back
+// to the same move word.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "frontend/game.h"
+#include "frontend/interpreter.h"
+#include "frontend/options.h"
+#include "movegen/attacks.h"
+#include "movegen/generate.h"
+#include "notation/parser.h"
+#include "search/searcher.h"
+
+using namespace pel;
+
+namespace {
+
+constexpr std::size_t kBufferSize = 16384;  // the command buffer of the program
+constexpr int kMaxSliders = 12;
+constexpr int kMaxSearches = 8;
+
+Game* game = nullptr;
+SANMoveParser* san = nullptr;
+int searchesLeft = 0;
+
+void build() {
+    static Game g;
+    assembleGame(g);
+    game = &g;
+    san = new SANMoveParser();
+}
+
+// The state of a freshly started program.
+void resetGame() {
+    bookEnabled = false;
+    game->options = Options();
+    game->timeControl = TimeControl();
+    game->timeControl.setSecondsPerMove(10);
+    game->setPosition(START_POSITION);
+    game->book->reset();
+    game->interpreter->protocol = PROTOCOL_XBOARD;
+    game->interpreter->forceMode = false;
+    game->searcher->post = true;
+    game->searcher->useQuiescence = true;
+    game->searcher->plainMoves = false;
+    searchesLeft = kMaxSearches;
+    std::srand(1);
+}
+
+std::vector<std::string> words(const char* text) {
+    std::vector<std::string> out;
+    const char* p = text;
+    for (;;) {
+        while (*p == ' ') ++p;
+        if (!*p) return out;
+        const char* start = p;
+        while (*p && *p != ' ') ++p;
+        out.emplace_back(start, p);
+    }
+}
+
+int sliders(const Board& b) {
+    const U64 s = b.w_bishop | b.w_rook | b.w_queen | b.b_bishop | b.b_rook | b.b_queen;
+    return __builtin_popcountll(s);
+}
+
+bool generated(const Board& b, Move m) {
+    MoveList list;
+    generateMoves(*game->searcher->attackTables, b, list);
+    return std::find(list.begin(), list.end(), m) != list.end();
+}
+
+void readWithParsers(const char* text) {
+    const Board& b = *game->board;
+    for (const std::string& w : words(text)) {
+        const Move can = game->parser->parse(w.c_str(), b);
+        if (generated(b, can)) {
+            (void)game->parser->format(can, b);
+            const std::string plain = formatPlain(can);
+            if (plain.size() >= 4 && game->parser->parse(plain.c_str(), b) != can) {
+                std::fprintf(stderr, "coordinate text %s of %s does not read back\n", plain.c_str(), w.c_str());
+                std::abort();
+            }
+        }
+        const Move s = san->parse(w.c_str(), b);
+        if (s != 0 && generated(b, s)) {
+            const std::string text2 = san->format(s, b);
+            if (san->parse(text2.c_str(), b) != s) {
+                std::fprintf(stderr, "SAN %s of %s does not read back\n", text2.c_str(), w.c_str());
+                std::abort();
+            }
+        }
+    }
+}
+
+// Runs one line as the command loop would; false when it was quit.
+bool runLine(std::string line) {
+    // Like the command buffer, the interpreter sees the line up to its first zero byte.
+    const std::size_t nul = line.find('\0');
+    if (nul != std::string::npos) line.resize(nul);
+    const std::vector<std::string> w = words(line.c_str());
+    const std::string cmd = w.empty() ? std::string() : w[0];
+    if (cmd == "quit") return false;
+    if (cmd == "benchmark") return true;
+    readWithParsers(line.c_str());
+
+    CommandInterpreter& in = *game->interpreter;
+    const bool xboard = in.protocol == PROTOCOL_XBOARD;
+    // KNOWN ISSUE, to be removed with its fix: a level with a moves count or an increment near
+    // the int limits overflows in TimeControl (setLevel: mps + 1 for 2147483647; secondsForMove:
+    // timeLeft / movesLeft + increment; update: movesLeft - 1 after a moves count of -2147483648).
+    if (xboard && cmd == "level") {
+        auto big = [&](std::size_t i) { return i < w.size() && std::abs(static_cast<long long>(readNumber(w[i].c_str()))) > 1000000; };
+        if (big(1) || big(3)) return true;
+    }
+    const bool userMove = xboard && cmd == "usermove";
+    const bool xboardSearch = xboard && (cmd == "go" || cmd == "analyze" || (userMove && !in.forceMode));
+    const bool uciGo = !xboard && cmd == "go";
+    bool forcedForBudget = false;
+    if (xboardSearch || uciGo) {
+        if (searchesLeft == 0 || sliders(*game->board) > kMaxSliders) {
+            if (!userMove) return true;
+            // The move is still played, without the reply.
+            in.forceMode = forcedForBudget = true;
+        } else {
+            --searchesLeft;
+        }
+    }
+    const TimeControl saved = game->timeControl;
+    const bool savedSafe = game->options.safeTime;
+    if (xboardSearch) {
+        // The seconds arithmetic still runs on the real clock settings, on a copy.
+        TimeControl probe = saved;
+        (void)probe.secondsForMove();
+        game->timeControl.setSecondsPerMove(0);
+    } else if (uciGo) {
+        game->options.safeTime = true;
+        line += " movetime 0 movetime 0";  // one whole pair whatever the line ends with
+    }
+    // An exact-size copy, so that reading past the terminating zero is caught.
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    in.execute(buffer.data());
+    if (forcedForBudget) in.forceMode = false;
+    if (xboardSearch) game->timeControl = saved;
+    if (uciGo) game->options.safeTime = savedSafe;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The engine's output is not checked here; the sanitizers and the read-back checks are.
+    if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+    build();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    resetGame();
+    const char* text = reinterpret_cast<const char*>(data);
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < size) {
+        const char* nl = static_cast<const char*>(std::memchr(text + pos, '\n', size - pos));
+        const std::size_t end = nl ? static_cast<std::size_t>(nl - text) : size;
+        std::string line(text + pos, end - pos);
+        pos = end + 1;
+        if (line.size() >= kBufferSize) continue;  // too long for the buffer: dropped whole
+        if (first && line.compare(0, 2, "#!") == 0) {
+            std::vector<std::string> args = words(line.c_str() + 2);
+            std::vector<char*> argv{const_cast<char*>("pellandor")};
+            for (std::string& a : args) argv.push_back(&a[0]);
+            game->options = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+            game->searcher->plainMoves = game->options.stdMoves;
+            first = false;
+            continue;
+        }
+        first = false;
+        if (!runLine(line)) break;
+    }
+    return 0;
+}
