@@ -1,0 +1,126 @@
+// The principal-variation text stays inside its 512-character buffer however long the line is.
+// No real search makes a line long enough (it is at most the depth plus the capture plies), so the
+// test writes a long line into the table itself; the table is private, hence the access below.
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/board.h"
+#include "eval/evaluator.h"
+#include "frontend/game.h"
+#include "frontend/interpreter.h"
+#include "notation/parser.h"
+#include "search/search_support.h"
+
+#define private public
+#include "search/searcher.h"
+#undef private
+
+namespace {
+
+using namespace pel;
+using searchtest::captureStdout;
+
+class PvTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        captureStdout([&] { interpreter = std::make_unique<CommandInterpreter>(&game); });
+        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter.get(), new ZivEvaluator(), new AttackTables());
+    }
+
+    // Fills row 1 of the table with `count` moves from the start position: the prefix, then the
+    // cycle over and over.
+    std::vector<std::string> fill(const std::vector<const char*>& prefix, const std::vector<const char*>& cycle,
+                                  int count) {
+        Board b;
+        std::vector<std::string> texts;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const char* text = k < prefix.size() ? prefix[k] : cycle[(k - prefix.size()) % cycle.size()];
+            const Move m = can.parse(text, b);
+            searcher->pv[1][1 + i] = m;
+            texts.push_back(can.format(m, b));
+            b.doMove(m);
+        }
+        searcher->pvLength[1] = 1 + count;
+        return texts;
+    }
+
+    Game game;
+    std::unique_ptr<CommandInterpreter> interpreter;
+    std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
+    CANMoveParser can;
+};
+
+TEST_F(PvTextTest, StopsAtTheLastWholeMoveThatFits) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> prefix, cycle;
+        int count;
+    };
+    const std::vector<const char*> knights = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    const Case cases[] = {
+        {"knights out and back, five-character moves", {}, knights, 200},
+        {"the longest line the table holds", {}, knights, 510},
+        // Two "O-O" make 86 moves exactly 512 characters: one too many for the terminating zero.
+        {"captures and both castlings first",
+         {"e2e4", "d7d5", "e4d5", "g8f6", "g1f3", "f6d5", "f1c4", "e7e6", "e1g1", "f8e7", "b1c3", "e8g8"},
+         {"c3b1", "b8c6", "b1c3", "c6b8"},
+         300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> texts = fill(c.prefix, c.cycle, c.count);
+        Board root;
+        const std::string out = captureStdout([&] { searcher->postPV(root, 17, 9); });
+        ASSERT_FALSE(out.empty());
+        ASSERT_EQ('\n', out.back());
+        // "depth score centiseconds nodes text"
+        std::istringstream in(out);
+        int depth = 0, score = 0, cs = 0, nodes = 0;
+        ASSERT_TRUE(in >> depth >> score >> cs >> nodes);
+        EXPECT_EQ(9, depth);
+        EXPECT_EQ(17, score);
+        ASSERT_EQ(' ', in.get());
+        std::string text;
+        std::getline(in, text);
+
+        // The buffer holds 511 characters and the terminating zero.
+        EXPECT_LE(text.size(), 511u);
+        std::string expected;
+        std::size_t whole = 0;
+        while (whole < texts.size() && expected.size() + texts[whole].size() + 1 <= 511) {
+            expected += texts[whole] + " ";
+            ++whole;
+        }
+        EXPECT_EQ(expected, text);
+        if (!c.prefix.empty()) {
+            EXPECT_NE(std::string::npos, text.find("e4xd5 "));
+            std::size_t castlings = 0;
+            for (std::size_t at = text.find("O-O "); at != std::string::npos; at = text.find("O-O ", at + 1)) ++castlings;
+            EXPECT_EQ(2u, castlings);
+        }
+        EXPECT_LT(whole, texts.size());  // the line really was cut
+        EXPECT_EQ(text, searcher->principalVariationText());
+    }
+}
+
+TEST_F(PvTextTest, EachMoveIsWrittenInThePositionWhereItIsPlayed) {
+    // The kings leave e1 and e8, then the queens go e1-g1 and e8-g8: not castling any more.
+    fill({"e2e4", "e7e5", "g1f3", "g8f6", "f1c4", "f8c5", "e1e2", "e8e7", "d1e1", "d8e8", "e1g1", "e8g8"}, {}, 12);
+    Board root;
+    const std::string out = captureStdout([&] { searcher->postPV(root, -40, 12); });
+    const std::string text = "e2-e4 e7-e5 g1-f3 g8-f6 f1-c4 f8-c5 e1-e2 e8-e7 d1-e1 d8-e8 e1-g1 e8-g8 ";
+    EXPECT_EQ(text, searcher->principalVariationText());
+    ASSERT_GT(out.size(), text.size() + 1);
+    EXPECT_EQ(text + "\n", out.substr(out.size() - text.size() - 1));
+    EXPECT_EQ(0u, out.rfind("12 -40 ", 0)) << out;
+}
+
+}  // namespace
