@@ -1,0 +1,193 @@
+// Search timing against a controlled processor clock: a pass measured as 0 seconds, the
+// truncation of centiseconds, and the one reading per thinking line and per summary.
+//
+// This file defines the C library's clock() for the whole test binary. While no test has set
+// the clock, it answers like the C library (process processor time in microseconds), so every
+// other test sees the real clock.
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+#include <gtest/gtest.h>
+
+#include "book/book.h"
+#include "eval/evaluator.h"
+#include "frontend/game.h"
+#include "frontend/interpreter.h"
+#include "movegen/generate.h"
+#include "search/search_support.h"
+#include "search/searcher.h"
+
+namespace fakeclock {
+bool frozen = false;
+std::clock_t value = 0;
+std::clock_t step = 0;  // added after every reading
+}  // namespace fakeclock
+
+extern "C" std::clock_t clock() noexcept {
+    if (fakeclock::frozen) {
+        const std::clock_t v = fakeclock::value;
+        fakeclock::value += fakeclock::step;
+        return v;
+    }
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<std::clock_t>(ts.tv_sec) * CLOCKS_PER_SEC +
+           static_cast<std::clock_t>(ts.tv_nsec / (1000000000 / CLOCKS_PER_SEC));
+}
+
+namespace {
+
+using namespace pel;
+using searchtest::captureStdout;
+using searchtest::fen;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+class FrozenClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        captureStdout([&] {
+            game.timeControl.setSecondsPerMove(10);
+            game.board = new Board();
+            game.parser = new CANMoveParser();
+            game.interpreter = new CommandInterpreter(&game);
+            game.book = new OpeningBook(game.interpreter);
+            game.searcher = new AlphaBetaNegamaxSearcher(game.interpreter, new ZivEvaluator(), new AttackTables());
+        });
+        fakeclock::value = 5000000;
+        fakeclock::step = 0;
+        fakeclock::frozen = true;
+    }
+    void TearDown() override {
+        fakeclock::frozen = false;
+        delete game.searcher;
+        delete game.book;
+        delete game.interpreter;
+        delete game.parser;
+        delete game.board;
+    }
+
+    ScoredMoveList rootList(const Board& b) {
+        MoveList moves;
+        generateMoves(*game.searcher->attackTables, b, moves);
+        ScoredMoveList list;
+        for (Move m : moves) list.push_back(ScoredMove{m, 0});
+        return list;
+    }
+
+    std::string pass(const char* position, int depth) {
+        Board b = fen(position);
+        ScoredMoveList list = rootList(b);
+        return captureStdout([&] { game.searcher->search(b, list, depth); });
+    }
+
+    std::string run(const char* line) {
+        std::string buffer(line);
+        return captureStdout([&] { game.interpreter->execute(&buffer[0]); });
+    }
+
+    Game game;
+};
+
+const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const kMated = "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1";
+
+TEST_F(FrozenClockTest, APassMeasuredAsZeroSecondsReportsTheLargestSpeed) {
+    auto out = lines(pass(kStart, 2));
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ("Search time: 0 Speed: 2147483647 nodes/s.", out.back());
+    for (std::size_t i = 0; i + 2 < out.size(); ++i) {
+        int depth = 0, score = 0, cs = -1;
+        ASSERT_EQ(3, std::sscanf(out[i].c_str(), "%d %d %d", &depth, &score, &cs)) << out[i];
+        EXPECT_EQ(0, cs) << out[i];
+    }
+
+    out = lines(pass(kMated, 2));
+    ASSERT_EQ(2u, out.size());
+    EXPECT_EQ("Analysed:0", out[0]);
+    EXPECT_EQ("Search time: 0 Speed: 0 nodes/s.", out[1]);
+
+    game.interpreter->protocol = PROTOCOL_UCI;
+    out = lines(pass(kStart, 2));
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ("info time 0 nps 2147483647", out.back());
+    EXPECT_NE(std::string::npos, out[0].find(" time 0 nodes ")) << out[0];
+    out = lines(pass(kMated, 2));
+    ASSERT_EQ(2u, out.size());
+    EXPECT_EQ("info time 0 nps 0", out[1]);
+}
+
+TEST_F(FrozenClockTest, CentisecondsAreTruncatedAndEachLineReadsTheClockOnce) {
+    // Every reading advances the clock by 19.999 ms: the first thinking line of a pass is the
+    // first reading after the pass's start, 1.9999 hundredths of a second later.
+    fakeclock::step = 19999;
+    for (std::uint8_t protocol : {PROTOCOL_XBOARD, PROTOCOL_UCI}) {
+        game.interpreter->protocol = protocol;
+        const auto out = lines(pass(kStart, 2));
+        std::vector<int> cs;
+        int nodes = -1;
+        for (const std::string& l : out) {
+            int v = 0;
+            if (protocol == PROTOCOL_XBOARD) {
+                int d, s, c;
+                if (std::sscanf(l.c_str(), "%d %d %d", &d, &s, &c) == 3 && !startsWith(l, "Analysed:")) cs.push_back(c);
+            } else if (std::sscanf(l.c_str(), "info depth %*d score cp %*d time %d", &v) == 1) {
+                cs.push_back(v);
+            }
+            if (startsWith(l, "Analysed:")) nodes = std::atoi(l.c_str() + 9);
+        }
+        ASSERT_FALSE(cs.empty());
+        ASSERT_GT(nodes, 0);
+        for (std::size_t i = 0; i < cs.size(); ++i) {
+            const int centiseconds = static_cast<int>((i + 1) * 19999 / 10000);
+            EXPECT_EQ(protocol == PROTOCOL_UCI ? centiseconds * 10 : centiseconds, cs[i]) << i;
+        }
+        // The summary is the next reading: one more step.
+        const double seconds = static_cast<double>((cs.size() + 1) * 19999) * 1e-6;
+        char expected[128];
+        if (protocol == PROTOCOL_XBOARD)
+            std::snprintf(expected, sizeof expected, "Search time: %g Speed: %d nodes/s.", seconds,
+                          static_cast<int>(nodes / seconds));
+        else
+            std::snprintf(expected, sizeof expected, "info time %d nps %d", static_cast<int>(seconds * 1000),
+                          static_cast<int>(nodes / seconds));
+        EXPECT_EQ(expected, out.back());
+    }
+}
+
+TEST_F(FrozenClockTest, ZeroSecondsOfMeasuredTimeStillRunsOnlyThreePasses) {
+    // The budget is tested against the clock, not counted: with a frozen clock and 0 seconds,
+    // elapsed < limit is false from the start.
+    Board b;
+    const auto out = lines(captureStdout([&] { game.searcher->chooseMove(b, 0.0f); }));
+    int passes = 0;
+    for (const std::string& l : out) passes += startsWith(l, "Analysed:");
+    EXPECT_EQ(3, passes);
+}
+
+TEST_F(FrozenClockTest, BenchmarkMeasuredAsZeroSeconds) {
+    game.searcher->post = false;
+    const auto out = lines(run("benchmark"));
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ("Benchmark completed in  : 0 seconds", out[out.size() - 2]);
+    EXPECT_EQ("Average searching speed : 2147483647 nodes/second", out.back());
+    int summaries = 0;
+    for (const std::string& l : out) summaries += l == "Search time: 0 Speed: 2147483647 nodes/s.";
+    EXPECT_EQ(3, summaries);
+}
+
+}  // namespace
