@@ -125,11 +125,13 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int
     if (timeCheck && (aborted || timeUp())) return 0;
     if (depth < QUIESCENCE_LIMIT) return staticScore(board);
 
-    MoveList list;
-    generateCaptures(*attackTables, board, list);
-    if (list.empty()) return staticScore(board);
+    // With or without captures, a stand-pat score at or above beta is the result: test it
+    // before generating, so that such nodes generate nothing.
     const std::int32_t stand = staticScore(board);
     if (stand >= beta) return stand;
+    MoveList list;
+    generateCaptures(*attackTables, board, list);
+    if (list.empty()) return stand;
     std::int32_t best = stand;
     for (Move m : list) {
         ++ply;
