@@ -5,6 +5,12 @@
 
 #include "board/move.h"
 
+#if defined(__GNUC__)
+#define PEL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define PEL_ALWAYS_INLINE inline
+#endif
+
 namespace pel {
 
 using U64 = std::uint64_t;
@@ -42,8 +48,10 @@ struct Board {
     int pieceAt(int square) const { return mailbox[square]; }
     void addPiece(int code, int square);
     void setPositionWithString(const char* text);
-    void doMove(Move m);
-    void undoMove(Move m);
+    // Defined in board/make_unmake.h and always inlined: the search makes and unmakes a move
+    // at every node, and the call overhead is a tenth of the work there.
+    PEL_ALWAYS_INLINE void doMove(Move m);
+    PEL_ALWAYS_INLINE void undoMove(Move m);
     void show() const;
 
     bool whiteToMove() const { return (flags & WHITE_TO_MOVE) != 0; }
@@ -74,3 +82,5 @@ bool operator==(const Board& a, const Board& b);
 inline bool operator!=(const Board& a, const Board& b) { return !(a == b); }
 
 }  // namespace pel
+
+#include "board/make_unmake.h"
