@@ -190,4 +190,37 @@ TEST_F(FrozenClockTest, BenchmarkMeasuredAsZeroSeconds) {
     EXPECT_EQ(3, summaries);
 }
 
+TEST_F(FrozenClockTest, NoPassStartsOnceAnEighthOfTheTimeHasGone) {
+    // Every reading advances the clock by 10 ms. chooseMove reads it at its start and before
+    // every pass; a pass reads it at its start, for each thinking line and for its summary. So
+    // before pass d the elapsed time is 10 ms times the readings made so far.
+    fakeclock::step = 10000;
+    for (float seconds : {0.9f, 1.7f, 2.0f}) {
+        SCOPED_TRACE(seconds);
+        Board b;
+        const auto out = lines(captureStdout([&] { game.searcher->chooseMove(b, seconds); }));
+        std::vector<int> thinking(1, 0);  // thinking lines per pass
+        for (const std::string& l : out) {
+            if (startsWith(l, "Analysed:"))
+                thinking.push_back(0);
+            else if (!startsWith(l, "Search time: "))
+                ++thinking.back();
+        }
+        thinking.pop_back();
+        const int passes = static_cast<int>(thinking.size());
+        const double limit = static_cast<double>(seconds * 0.125f);
+        long readings = 1;  // the start
+        for (int d = 1; d <= passes + 1; ++d) {
+            const double elapsed = static_cast<double>(readings * 10000) * 1e-6;
+            if (d <= 3)
+                EXPECT_LE(d, passes);
+            else if (d <= passes)
+                EXPECT_LT(elapsed, limit) << "pass " << d << " started too late";
+            else
+                EXPECT_GE(elapsed, limit) << "pass " << d << " should have started";
+            if (d <= passes) readings += 3 + thinking[d - 1];
+        }
+    }
+}
+
 }  // namespace
