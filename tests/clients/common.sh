@@ -60,7 +60,7 @@ report_games() {
     as=first
     [ $((i % 2)) -eq 0 ] && as=second
     check_match "$dir/game$i" || { fail=1; continue; }
-    node "$CLIENTS/match-report.js" "$dir/game$i" --as "$as" --games 1 "$@" | sed 's/^game 1:/'"game $i:"'/' \
+    node "$CLIENTS/match-report.js" "$dir/game$i" --as "$as" --games 1 "$@" | sed "s/game 1:/game $i:/g" \
       || fail=1
   done
   return "$fail"
