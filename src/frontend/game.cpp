@@ -78,7 +78,7 @@ std::string Game::think(float seconds) {
     if (bookEnabled && book->chooseBookMove(board)) m = book->parseNextMove();
     if (!m) {
         if (options.safeTime)
-            searcher->setHardDeadline(true, std::clock() + static_cast<std::clock_t>(seconds * CLOCKS_PER_SEC));
+            searcher->setHardDeadline(true, seconds);
         m = searcher->chooseMove(*board, seconds);
         searcher->setHardDeadline(false, 0);
     }
@@ -110,8 +110,7 @@ void Game::benchmark() {
         searcher->chooseMoveFixedDepth(boards[i]);
         total += searcher->nodes;
     }
-    const std::clock_t t1 = std::clock();
-    const float seconds = static_cast<float>(static_cast<double>(t1 - t0) * 0.000001);
+    const float seconds = static_cast<float>(static_cast<double>(ticksSince(t0)) * 0.000001);
     std::printf("Benchmark completed in  : %g seconds\n", static_cast<double>(seconds));
     // A clock coarser than the run measures 0: report the speed as unbounded, as the search does.
     long long speed;
@@ -135,6 +134,19 @@ void assembleGame(Game& game) {
     game.searcher = new AlphaBetaNegamaxSearcher(game.interpreter, evaluator, new AttackTables());
     game.searcher->post = true;
     game.searcher->useQuiescence = true;
+}
+
+void releaseGame(Game& game) {
+    delete game.searcher;
+    delete game.book;
+    delete game.interpreter;
+    delete game.parser;
+    delete game.board;
+    game.searcher = nullptr;
+    game.book = nullptr;
+    game.interpreter = nullptr;
+    game.parser = nullptr;
+    game.board = nullptr;
 }
 
 float Game::safeAllowance(float seconds) const {

@@ -53,5 +53,7 @@ public:
 // Creates the long-lived objects of a game in start-up order: time control (10 s per move),
 // game Board, coordinate parser, interpreter (prints "feature done=0"), book, searcher.
 void assembleGame(Game& game);
+// Releases what assembleGame created (the engine itself keeps its objects to the end).
+void releaseGame(Game& game);
 
 }  // namespace pel

@@ -42,7 +42,7 @@ Move Searcher::chooseMove(Board& board, float seconds) {
     const int maxDepth = PV_SIZE - 8;
     ScoredMoveList completed;
     for (int depth = 1;; ++depth) {
-        const double elapsed = static_cast<double>(std::clock() - start) * 1e-6;
+        const double elapsed = static_cast<double>(ticksSince(start)) * 1e-6;
         if (!(elapsed < limit) && depth > 3) break;
         if (depth > maxDepth) break;
         sortByScore(list);
@@ -84,7 +84,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evalua
 bool AlphaBetaNegamaxSearcher::timeUp() {
     // Reading the clock costs a system call: only on a pass's first node and every 4096 after.
     if ((nodes & 4095) != 1) return false;
-    if (std::clock() >= hardDeadline) aborted = true;
+    if (static_cast<double>(ticksSince(hardStart)) >= hardBudget) aborted = true;
     return aborted;
 }
 
@@ -185,7 +185,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
 
     std::printf("Analysed:%d\n", nodes);
     std::fflush(stdout);
-    const double seconds = static_cast<double>(std::clock() - startTime) * 1e-6;
+    const double seconds = static_cast<double>(ticksSince(startTime)) * 1e-6;
     const double quotient = static_cast<double>(nodes) / seconds;
     std::int32_t speed;
     if (seconds == 0)
@@ -213,7 +213,7 @@ void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, in
         pvText[used] = '\0';
         copy.doMove(m);
     }
-    const int centiseconds = static_cast<int>(static_cast<double>(std::clock() - startTime) * 1e-6 * 100);
+    const int centiseconds = static_cast<int>(static_cast<double>(ticksSince(startTime)) * 1e-6 * 100);
     interpreter->printThinking(depth, score, centiseconds, nodes, pvText);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <type_traits>
 
 #include "board/bittables.h"
 #include "board/board.h"
@@ -12,6 +13,12 @@
 namespace pel {
 
 class CommandInterpreter;
+
+// Processor-clock ticks (microseconds) since a reading; right across one wrap of a 32-bit clock_t.
+inline std::uint64_t ticksSince(std::clock_t start) {
+    using Ticks = std::make_unsigned_t<std::clock_t>;
+    return static_cast<Ticks>(static_cast<Ticks>(std::clock()) - static_cast<Ticks>(start));
+}
 
 constexpr std::int32_t INFINITY_SCORE = 1000000;
 constexpr std::int32_t KING_LOSS_SCORE = 200000;
@@ -33,10 +40,12 @@ public:
     // One pass of depth 5; 0 after "resign".
     Move chooseMoveFixedDepth(Board& board);
 
-    // Opt-in hard limit: abandon a pass once the processor clock passes the deadline.
-    void setHardDeadline(bool enabled, std::clock_t deadline) {
+    // Opt-in hard limit: abandon a pass beyond depth 3 once `seconds` of processor time have
+    // passed from now.
+    void setHardDeadline(bool enabled, double seconds) {
         hardLimit = enabled;
-        hardDeadline = deadline;
+        if (enabled) hardStart = std::clock();
+        hardBudget = seconds * 1e6;
     }
     bool passAbandoned() const { return aborted; }
 
@@ -49,7 +58,8 @@ protected:
     bool hardLimit = false;
     bool timeCheck = false;  // the running pass may be abandoned (never depths 1 to 3)
     bool aborted = false;
-    std::clock_t hardDeadline = 0;
+    std::clock_t hardStart = 0;
+    double hardBudget = 0;  // ticks
 
 private:
     void buildRootList(Board& board, ScoredMoveList& list);

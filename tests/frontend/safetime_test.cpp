@@ -23,6 +23,7 @@ protected:
         game.options.safeTime = true;
         game.searcher->post = false;
     }
+    void TearDown() override { releaseGame(game); }
     Game game;
 };
 
@@ -49,11 +50,11 @@ TEST_F(SafeTime, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
     // A generous budget, but the hard allowance is spent from the start: the depth-4 pass is
     // abandoned and the move of depth 3 is played, as if that pass had never started.
     const Board before(board);
-    game.searcher->setHardDeadline(true, 0);
+    game.searcher->setHardDeadline(true, 0.0);
     testing::internal::CaptureStdout();
     const Move chosen = game.searcher->chooseMove(board, 1000.0f);
     const std::string out = testing::internal::GetCapturedStdout();
-    game.searcher->setHardDeadline(false, 0);
+    game.searcher->setHardDeadline(false, 0.0);
 
     EXPECT_EQ(expected, chosen);
     EXPECT_TRUE(board == before);

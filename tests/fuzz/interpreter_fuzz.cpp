@@ -126,13 +126,6 @@ bool runLine(std::string line) {
 
     CommandInterpreter& in = *game->interpreter;
     const bool xboard = in.protocol == PROTOCOL_XBOARD;
-    // KNOWN ISSUE, to be removed with its fix: a level with a moves count or an increment near
-    // the int limits overflows in TimeControl (setLevel: mps + 1 for 2147483647; secondsForMove:
-    // timeLeft / movesLeft + increment; update: movesLeft - 1 after a moves count of -2147483648).
-    if (xboard && cmd == "level") {
-        auto big = [&](std::size_t i) { return i < w.size() && std::abs(static_cast<long long>(readNumber(w[i].c_str()))) > 1000000; };
-        if (big(1) || big(3)) return true;
-    }
     const bool userMove = xboard && cmd == "usermove";
     const bool xboardSearch = xboard && (cmd == "go" || cmd == "analyze" || (userMove && !in.forceMode));
     const bool uciGo = !xboard && cmd == "go";

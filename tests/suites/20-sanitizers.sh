@@ -10,5 +10,4 @@ quiet cmake --preset sanitize
 quiet cmake --build --preset sanitize -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0
 ctest --test-dir build-sanitize --output-on-failure -j "$JOBS"
