@@ -3,9 +3,11 @@
 #
 #   xboard-match.sh DIR SECONDS XBOARD-ARGS...
 #
-# xboard runs under xvfb-run with a private HOME (no ~/.xboardrc from elsewhere), match
-# defaults that keep it quick, and a wall-clock limit. xboard 4.9.1 in -noGUI mode does not
-# always exit after its match, so it is stopped once it has printed the final score.
+# xboard runs under xvfb-run with a wall-clock limit. It always reads the user's ~/.xboardrc
+# (found through the password database, whatever HOME says) and by default saves its options
+# there on exit: the options that change how a game is played are given here explicitly (the
+# caller's arguments come later and win), and nothing is saved. xboard 4.9.1 in -noGUI mode does
+# not always exit after its match, so it is stopped once it has printed the final score.
 # Exit status: 0 match finished, 2 limit reached first (a hang), 1 xboard or Xvfb failed.
 set -u
 export PATH="$PATH:/usr/games"  # xboard finds polyglot (for -fUCI) there
@@ -14,9 +16,11 @@ if [ "${1:-}" = "--inner" ]; then
   shift
   dir=$1 limit=$2
   shift 2
-  HOME="$dir/home" timeout -k 5 "$limit" /usr/games/xboard -noGUI -autoCallFlag true -ponderNextMove false \
-    -matchPause 200 -fd "$dir" -sd "$dir" -sgf "$dir/games.pgn" -debug -nameOfDebugFile "$dir/debug.log" \
-    "$@" > "$dir/xboard.out" 2>&1 &
+  timeout -k 5 "$limit" /usr/games/xboard -noGUI -saveSettingsOnExit false -autoCallFlag true \
+    -ponderNextMove false -matchPause 200 -usePolyglotBook false -adjudicateDrawMoves 0 \
+    -adjudicateLossThreshold 0 -testClaims true -checkMates true -materialDraws true -trivialDraws false \
+    -ruleMoves 51 -repeatsToDraw 6 -fd "$dir" -sd "$dir" -sgf "$dir/games.pgn" -debug \
+    -nameOfDebugFile "$dir/debug.log" "$@" > "$dir/xboard.out" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2> /dev/null; do
     if grep -q 'final score' "$dir/xboard.out"; then
@@ -37,7 +41,7 @@ fi
 
 dir=$1 limit=$2
 shift 2
-mkdir -p "$dir/home"
+mkdir -p "$dir"
 rm -f "$dir/games.pgn" "$dir/debug.log" "$dir/xboard.out" "$dir/status"
 # xvfb-run -a picks the first free display; two started at the same instant can pick the same
 # one, and the loser fails at once: try again a little later.
