@@ -10,6 +10,7 @@
 
 #include "board/board.h"
 #include "board/move.h"
+#include "board/unit_support.h"
 
 namespace searchtest {
 
@@ -42,32 +43,9 @@ inline std::string describe(pel::Move m) {
     return buf;
 }
 
-// Everything a search must hand back unchanged.
-struct BoardState {
-    std::uint64_t boards[15];
-    int flags;
-    std::vector<std::uint8_t> history;
-    int codes[64];
-
-    explicit BoardState(const pel::Board& b)
-        : boards{b.w_occupied, b.b_occupied, b.occupied_rl90, b.occupied_a8h1, b.occupied_a1h8,
-                 b.w_pawn,     b.w_knight,   b.w_bishop,     b.w_rook,      b.w_queen,
-                 b.b_pawn,     b.b_knight,   b.b_bishop,     b.b_rook,      b.b_queen},
-          flags(b.flags),
-          history(b.history) {
-        for (int s = 0; s < 64; ++s) codes[s] = b.pieceAt(s);
-    }
-};
-
-inline ::testing::AssertionResult sameState(const BoardState& a, const BoardState& b) {
-    for (int i = 0; i < 15; ++i)
-        if (a.boards[i] != b.boards[i]) return ::testing::AssertionFailure() << "bitboard " << i << " differs";
-    if (a.flags != b.flags) return ::testing::AssertionFailure() << "flags " << a.flags << " vs " << b.flags;
-    if (a.history != b.history) return ::testing::AssertionFailure() << "history differs";
-    for (int s = 0; s < 64; ++s)
-        if (a.codes[s] != b.codes[s]) return ::testing::AssertionFailure() << "pieceAt(" << s << ") differs";
-    return ::testing::AssertionSuccess();
-}
+// Everything a search must hand back unchanged: the board tests' snapshot.
+using BoardState = unit::Snapshot;
+using unit::sameState;
 
 // Varied positions: the opening, castling on both wings, en passant set-ups, promotions, endgames.
 inline const std::vector<const char*>& samplePositions() {
