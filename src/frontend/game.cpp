@@ -149,17 +149,35 @@ void releaseGame(Game& game) {
     game.board = nullptr;
 }
 
+namespace {
+
+// Time the engine may think when `remaining` seconds are on its clock: a tenth of a second and
+// a twentieth of the clock stay for the replies to cross the pipe and for the GUI's own count.
+float clockCap(float remaining) { return remaining - 0.1f - remaining / 20.0f; }
+
+}  // namespace
+
 float Game::safeAllowance(float seconds) const {
     const TimeControl& tc = timeControl;
-    if (tc.mode != CLOCK_LEVEL || tc.lastClock < 0) return std::max(seconds, 0.0f);
-    // Keep a margin for the GUI's wall clock: a tenth of a second and a twentieth of the clock.
-    const float remaining = static_cast<float>(tc.lastClock) / 100.0f;
-    const float cap = remaining - 0.1f - remaining / 20.0f;
-    return std::max(0.0f, std::min(seconds, cap));
+    // The search stops at the allowance itself: end a little before it, so that the move
+    // reaches the GUI inside the seconds it was given.
+    float allowance = seconds - 0.05f - seconds / 20.0f;
+    if (tc.lastClock >= 0) {
+        const float remaining = static_cast<float>(tc.lastClock) / 100.0f;
+        allowance = std::min(allowance, clockCap(remaining));
+        // Without new time at the end of a period (sudden death, increment), the 39-move count
+        // restarts with the same clock: never more than a tenth of it and the increment.
+        if (tc.mode == CLOCK_LEVEL && !tc.periodic)
+            allowance = std::min(allowance, remaining / 10.0f + static_cast<float>(tc.increment));
+    }
+    return std::max(0.0f, allowance);
 }
 
 float Game::uciAllowance(const UciClock& c) const {
-    if (c.movetime >= 0) return std::max(0.0f, static_cast<float>(c.movetime) / 1000.0f - 0.05f);
+    if (c.movetime >= 0) {
+        const float seconds = static_cast<float>(c.movetime) / 1000.0f;
+        return std::max(0.0f, seconds - 0.05f - seconds / 20.0f);
+    }
     const bool white = board->whiteToMove();
     const int left = white ? c.wtime : c.btime;
     const int inc = std::max(0, white ? c.winc : c.binc);
@@ -169,8 +187,9 @@ float Game::uciAllowance(const UciClock& c) const {
     // As with xboard's clock: 2.5 times the remaining time over the moves left, 5/3 for the last nine.
     const float scaled = remaining * (moves > 9 ? 2.5f : 5.0f / 3.0f);
     const float seconds = scaled / static_cast<float>(moves) + static_cast<float>(inc) / 1000.0f;
-    const float cap = remaining - 0.1f - remaining / 20.0f;
-    return std::max(0.0f, std::min(seconds, cap));
+    float allowance = std::min(seconds, clockCap(remaining));
+    if (c.movestogo <= 0) allowance = std::min(allowance, remaining / 10.0f + static_cast<float>(inc) / 1000.0f);
+    return std::max(0.0f, allowance);
 }
 
 }  // namespace pel

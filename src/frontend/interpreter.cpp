@@ -160,7 +160,7 @@ void CommandInterpreter::replyWithMove() {
     float allowance = static_cast<float>(seconds);
     if (game->options.safeTime) {
         allowance = game->safeAllowance(allowance);
-        seconds = static_cast<int>(allowance);
+        seconds = static_cast<int>(allowance + 0.5f);
     }
     std::printf("Searching during %d seconds.\n", seconds);
     std::fflush(stdout);

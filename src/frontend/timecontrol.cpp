@@ -22,6 +22,7 @@ void TimeControl::setLevel(std::int32_t mps, std::int32_t baseSeconds, std::int3
     timeLeft = baseSeconds;
     increment = inc;
     mode = CLOCK_LEVEL;
+    periodic = mps != 0;
 }
 
 void TimeControl::setSecondsPerMove(std::int32_t n) {

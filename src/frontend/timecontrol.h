@@ -14,8 +14,10 @@ struct TimeControl {
     std::int32_t timeLeft = 0;
     std::int32_t secondsPerMove = 10;
     std::uint8_t mode = CLOCK_FIXED;
-    // Last clock reading in centiseconds, for the opt-in cap on the allowance (-1: none yet).
+    // For the opt-in cap on the allowance: the last clock reading in centiseconds (-1: none
+    // yet), and whether the level gives new time after its moves (0 moves: it never does).
     std::int32_t lastClock = -1;
+    bool periodic = false;
 
     void setLevel(std::int32_t mps, std::int32_t baseSeconds, std::int32_t inc);
     void setSecondsPerMove(std::int32_t n);

@@ -82,9 +82,9 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evalua
     : Searcher(i, e, t), pv(), pvLength(), pvText() {}
 
 bool AlphaBetaNegamaxSearcher::timeUp() {
-    // Reading the clock costs a system call: only on a pass's first node and every 4096 after.
+    // Only on a pass's first node and every 4096 after: the check costs nothing measurable.
     if ((nodes & 4095) != 1) return false;
-    if (static_cast<double>(ticksSince(hardStart)) >= hardBudget) aborted = true;
+    if (std::chrono::steady_clock::now() - hardStart >= hardBudget) aborted = true;
     return aborted;
 }
 

@@ -1,5 +1,6 @@
 // Alpha-beta negamax search, root passes and the search output.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <type_traits>
@@ -40,12 +41,13 @@ public:
     // One pass of depth 5; 0 after "resign".
     Move chooseMoveFixedDepth(Board& board);
 
-    // Opt-in hard limit: abandon a pass beyond depth 3 once `seconds` of processor time have
-    // passed from now.
+    // Opt-in hard limit: abandon a pass beyond depth 3 once `seconds` have passed from now on
+    // the wall clock, the one a GUI's chess clock follows (the processor time of one thread
+    // never runs ahead of it, so that is bounded too).
     void setHardDeadline(bool enabled, double seconds) {
         hardLimit = enabled;
-        if (enabled) hardStart = std::clock();
-        hardBudget = seconds * 1e6;
+        if (enabled) hardStart = std::chrono::steady_clock::now();
+        hardBudget = std::chrono::duration<double>(seconds);
     }
     bool passAbandoned() const { return aborted; }
 
@@ -58,8 +60,8 @@ protected:
     bool hardLimit = false;
     bool timeCheck = false;  // the running pass may be abandoned (never depths 1 to 3)
     bool aborted = false;
-    std::clock_t hardStart = 0;
-    double hardBudget = 0;  // ticks
+    std::chrono::steady_clock::time_point hardStart{};
+    std::chrono::duration<double> hardBudget{0};
 
 private:
     void buildRootList(Board& board, ScoredMoveList& list);

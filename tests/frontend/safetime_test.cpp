@@ -71,16 +71,43 @@ TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
     const int plain = game.timeControl.secondsForMove();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(100, plain);  // 6000 / 60 / 1: more than the 60 s on the clock
-    const float safe = game.safeAllowance(static_cast<float>(plain));
-    EXPECT_LT(safe, 60.0f);
-    EXPECT_GT(safe, 50.0f);
-    // Early in the period the clock leaves the plain allowance alone.
+    // No new time comes after the period: at most a tenth of the clock.
+    EXPECT_LE(game.safeAllowance(static_cast<float>(plain)), 6.0f);
+
+    // Early in the period the plain allowance stands, less the margin for the reply.
     game.timeControl.setLevel(0, 120, 0);
     game.timeControl.update(12000);
     testing::internal::CaptureStdout();
     const int early = game.timeControl.secondsForMove();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(early, static_cast<int>(game.safeAllowance(static_cast<float>(early))));
+    ASSERT_EQ(7, early);  // 12000 / 40 / 39
+    EXPECT_GT(game.safeAllowance(static_cast<float>(early)), 0.9f * early);
+    EXPECT_LT(game.safeAllowance(static_cast<float>(early)), static_cast<float>(early));
+}
+
+TEST_F(SafeTime, APeriodicLevelMaySpendMostOfTheClockOnTheLastMoveOfItsPeriod) {
+    // level 40 5 0 after 39 moves: 9 s left, one move before new time arrives.
+    game.timeControl.setLevel(40, 300, 0);
+    for (int i = 0; i < 40; ++i) game.timeControl.update(900);
+    ASSERT_EQ(1, game.timeControl.movesLeft);
+    testing::internal::CaptureStdout();
+    const int plain = game.timeControl.secondsForMove();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(15, plain);  // 900 / 60: beyond the clock
+    const float safe = game.safeAllowance(static_cast<float>(plain));
+    EXPECT_LT(safe, 9.0f - 0.1f);
+    EXPECT_GT(safe, 8.0f);
+}
+
+TEST_F(SafeTime, FixedSecondsPerMoveEndBeforeTheAllotment) {
+    game.timeControl.setSecondsPerMove(1);
+    const float one = game.safeAllowance(1.0f);
+    EXPECT_LT(one, 1.0f);
+    EXPECT_GT(one, 0.8f);
+    EXPECT_EQ(0.0f, game.safeAllowance(0.0f));
+    // xboard sends the clock with st as well: it caps the allowance too.
+    game.timeControl.update(50);
+    EXPECT_LT(game.safeAllowance(1.0f), 0.5f);
 }
 
 TEST_F(SafeTime, UciClockFieldsBudgetTheSideToMove) {
@@ -90,7 +117,7 @@ TEST_F(SafeTime, UciClockFieldsBudgetTheSideToMove) {
         float low, high;
     } cases[] = {
         {START_POSITION, {}, 10.0f, 10.0f},                                   // nothing given: 10 s
-        {START_POSITION, {-1, -1, -1, -1, -1, 500}, 0.40f, 0.50f},            // movetime
+        {START_POSITION, {-1, -1, -1, -1, -1, 500}, 0.40f, 0.49f},            // movetime
         {START_POSITION, {60000, 1000, -1, -1, -1, -1}, 3.0f, 4.0f},          // White's clock: 60 s
         {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", {60000, 1000, -1, -1, -1, -1}, 0.0f, 0.95f},  // Black: 1 s
         {START_POSITION, {10000, 10000, 2000, 2000, 5, -1}, 2.0f, 9.5f},      // 5 to go, increment
