@@ -45,10 +45,12 @@ Move Searcher::chooseMove(Board& board, float seconds) {
         const double elapsed = static_cast<double>(ticksSince(start)) * 1e-6;
         if (!(elapsed < limit) && depth > 3) break;
         if (depth > maxDepth) break;
-        sortByScore(list);
-        // Depths 1 to 3 always run, as without the limit; only the optional deeper passes stop early.
+        // Depths 1 to 3 always run, as without the limit; only the optional deeper passes stop
+        // early. The list is kept as the last pass left it, before this pass's sort, so that an
+        // abandoned pass ends exactly as if it had never started.
         timeCheck = hardLimit && depth > 3;
         if (timeCheck) completed = list;
+        sortByScore(list);
         search(board, list, depth);
         timeCheck = false;
         if (aborted) {
