@@ -46,11 +46,11 @@ check_manpage() {
   [ $ok -eq 1 ]
 }
 
-# check_plugin FILE : the xboard plugin: spec line, a command found on the PATH, the variants.
+# check_plugin FILE : the xboard plugin: its format line, a command found on the PATH, the variants.
 check_plugin() {
   local file=$1 cmd
   [ "$(wc -l < "$file")" -eq 3 ] || { echo "  not three lines"; return 1; }
-  [ "$(sed -n 1p "$file")" = "plugin spec 0.0" ] || { echo "  bad spec line"; return 1; }
+  [ "$(sed -n 1p "$file")" = "plugin spec 0.0" ] || { echo "  bad first line"; return 1; }
   [ "$(sed -n 3p "$file")" = "chess" ] || { echo "  bad variants line"; return 1; }
   cmd=$(sed -n 2p "$file" | cut -d' ' -f1)
   [ "$(command -v "$cmd")" = "$2" ] || { echo "  command '$cmd' is $(command -v "$cmd"), not $2"; return 1; }
