@@ -9,8 +9,6 @@ ZivEvaluator::ZivEvaluator()
 
 ZivEvaluator::~ZivEvaluator() { delete attackTables; }
 
-std::int32_t ZivEvaluator::pieceValue(int code, int s) { return pieceSquareValue(code, s); }
-
 namespace {
 
 inline std::int32_t sumTable(U64 b, const std::int32_t* table, std::int32_t base, const U64* masks) {

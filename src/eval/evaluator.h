@@ -29,9 +29,6 @@ public:
     // The same score summed over every piece of the board.
     std::int32_t evaluateFromScratch(const Board& board) const;
 
-    // Material plus square bonus of one piece code on one square (White positive), 0 for EMPTY.
-    static std::int32_t pieceValue(int code, int square);
-
 
 private:
     const BitTables& bitTables;

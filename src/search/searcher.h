@@ -49,7 +49,6 @@ public:
         if (enabled) hardStart = std::chrono::steady_clock::now();
         hardBudget = std::chrono::duration<double>(seconds);
     }
-    bool passAbandoned() const { return aborted; }
 
     std::int32_t nodes = 0;
     CommandInterpreter* interpreter;

@@ -35,22 +35,11 @@ protected:
     void SetUp() override {
         savedBook = bookEnabled;
         bookEnabled = true;
-        captureStdout([&] {
-            game.timeControl.setSecondsPerMove(10);
-            game.board = new Board();
-            game.parser = new CANMoveParser();
-            game.interpreter = new CommandInterpreter(&game);
-            game.book = new OpeningBook(game.interpreter);
-            game.searcher = new AlphaBetaNegamaxSearcher(game.interpreter, new ZivEvaluator(), new AttackTables());
-        });
+        captureStdout([&] { assembleGame(game); });
         book = game.book;
     }
     void TearDown() override {
-        delete game.searcher;
-        delete game.book;
-        delete game.interpreter;
-        delete game.parser;
-        delete game.board;
+        releaseGame(game);
         bookEnabled = savedBook;
     }
 
