@@ -1,6 +1,6 @@
 #include "board/bittables.h"
 
-#include <cstdlib>
+#include "board/random.h"
 
 namespace pel {
 
@@ -14,7 +14,7 @@ constexpr MsbTable BitTables::msb_table;
 
 BitTables::BitTables() {
     for (int s = 0; s < 64; ++s) masks[s] = U64(1) << s;
-    for (int& d : draws) d = std::rand();
+    for (int& d : draws) d = nextRandom();
 }
 
 const BitTables& BitTables::instance() {

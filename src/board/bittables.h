@@ -23,7 +23,7 @@ struct BitTables {
     U64 masks[64];
     // Fixed data, so it is built by the compiler; highestBit reads it without an accessor call.
     static constexpr MsbTable msb_table{};
-    int draws[3845];  // values drawn from rand() at creation; read by nothing
+    int draws[3845];  // values drawn from the engine's generator at creation; read by nothing
 
     static const BitTables& instance();
 

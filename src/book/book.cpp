@@ -1,9 +1,9 @@
 #include "book/book.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "board/random.h"
 #include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
@@ -64,7 +64,7 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
     const char* const* table = white ? whiteBookLines : blackBookLines;
     const int count = white ? whiteBookLineCount : blackBookLineCount;
     if (white && L == 0 && !offBook) {
-        line = table[std::rand() % count];
+        line = table[nextRandom() % count];
     } else {
         if (!offBook)
             for (int i = 0; i < count && matchCount < 4096; ++i)
@@ -76,7 +76,7 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
             }
             return false;
         }
-        line = table[matches[std::rand() % matchCount]];
+        line = table[matches[nextRandom() % matchCount]];
     }
     const std::size_t lineLen = std::strlen(line);
     std::size_t pos = L == 0 ? 0 : L + 1;

@@ -1,6 +1,5 @@
 // Move lists: generator output and the scored root list.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -78,10 +77,5 @@ struct ScoredMove {
 };
 
 using ScoredMoveList = InlineList<ScoredMove, 256>;
-
-// Highest score first; the standard library's unstable sort, ties in no particular order.
-inline void sortByScore(ScoredMoveList& list) {
-    std::sort(list.begin(), list.end(), [](const ScoredMove& a, const ScoredMove& b) { return a.score > b.score; });
-}
 
 }  // namespace pel

@@ -9,6 +9,7 @@
 #include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "movegen/score_sort.h"
 
 namespace pel {
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "board/random.h"
 #include "board/unit_support.h"
 
 using namespace pel;
@@ -287,11 +288,11 @@ TEST(BitTablesDraws, CreationTakesTheFirstValuesOfTheUnseededGenerator) {
     EXPECT_EXIT(
         {
             const BitTables& t = BitTables::instance();
-            const int next = std::rand();
-            std::srand(1);  // the sequence of a generator that was never seeded
+            const int next = nextRandom();
+            seedRandom(1);  // the sequence of a generator that was never seeded
             bool same = true;
-            for (int i = 0; i < 3845; ++i) same = same && std::rand() == t.draws[i];
-            same = same && std::rand() == next;
+            for (int i = 0; i < 3845; ++i) same = same && nextRandom() == t.draws[i];
+            same = same && nextRandom() == next;
             std::exit(same ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -4,6 +4,7 @@
 
 #include "board/unit_support.h"
 #include "movegen/generate.h"
+#include "movegen/score_sort.h"
 
 using namespace pel;
 using namespace unit;
