@@ -27,6 +27,8 @@ void OpeningBook::reset() {
     offBook = false;
 }
 
+void OpeningBook::seed(unsigned value) { seedRandom(value); }
+
 void OpeningBook::addMove(Move m) {
     // A move that is not a generated move of the book board (the game left the book's line,
     // for instance after a set-up) would corrupt that board: recording stops until the next

@@ -24,6 +24,10 @@ public:
     OpeningBook& operator=(const OpeningBook&) = delete;
 
     void reset();
+    // Restarts the random choice among matching lines from `value` (the engine's generator,
+    // which after start-up only the book draws from). Unseeded, the choices follow on from
+    // the draws of start-up.
+    void seed(unsigned value);
     void addMove(Move m);
     // With a game board, a line whose next move is not legal there is not offered (and not
     // printed): the game then searches instead.

@@ -4,11 +4,17 @@
 namespace pel {
 
 struct Options {
-    bool stdMoves = false;  // -stdmoves: write moves as e2e4, e1g1, e7e8q
-    bool safeTime = false;  // -safetime: never think past the allotted time
+    bool stdMoves = false;   // -stdmoves: write moves as e2e4, e1g1, e7e8q
+    bool safeTime = false;   // -safetime: never think past the allotted time
+    bool bookSeeded = false; // -bookseed N: the book's choices start from seed N
+    unsigned bookSeed = 0;
 };
 
-// Reads -book, -stdmoves and -safetime; every other argument is ignored.
+// Reads -book, -bookseed, -stdmoves and -safetime; every other argument is ignored.
+// -book and -bookseed each take the argument after them, whatever it is.
 Options parseCommandLine(int argc, char** argv);
+
+// A seed for -bookseed: decimal digits only, 0 to 4294967295.
+bool readSeed(const char* text, unsigned& seed);
 
 }  // namespace pel

@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "board/random.h"
 #include "book/book.h"
+#include "frontend/engine.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
 #include "frontend/options.h"
@@ -64,7 +66,7 @@ void resetGame() {
     game->searcher->useQuiescence = true;
     game->searcher->plainMoves = false;
     searchesLeft = kMaxSearches;
-    std::srand(1);
+    seedRandom(1);
 }
 
 std::vector<std::string> words(const char* text) {
@@ -184,8 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::vector<std::string> args = words(line.c_str() + 2);
             std::vector<char*> argv{const_cast<char*>("pellandor")};
             for (std::string& a : args) argv.push_back(&a[0]);
-            game->options = parseCommandLine(static_cast<int>(argv.size()), argv.data());
-            game->searcher->plainMoves = game->options.stdMoves;
+            applyCommandLine(*game, static_cast<int>(argv.size()), argv.data());
             first = false;
             continue;
         }

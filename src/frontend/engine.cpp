@@ -1,0 +1,43 @@
+#include "frontend/engine.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "book/book.h"
+#include "frontend/interpreter.h"
+#include "search/searcher.h"
+
+namespace pel {
+
+void applyCommandLine(Game& game, int argc, char** argv) {
+    game.options = parseCommandLine(argc, argv);
+    game.searcher->plainMoves = game.options.stdMoves;
+    if (game.options.bookSeeded) game.book->seed(game.options.bookSeed);
+}
+
+void Engine::start(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+
+    assembleGame(game);
+    commandBuffer = new char[kCommandBufferSize];
+
+    applyCommandLine(game, argc, argv);
+
+    std::printf("Pellandor Chess Engine, V%s\n", VERSION_TEXT);
+    std::puts("Copyright (C) 2026 the Pellandor authors; free software under the MIT licence.");
+    std::puts("Board, move generation and notation: the Pellandor authors.");
+    std::puts("Evaluation and search: the Pellandor authors.");
+    std::puts("Protocols, time control and opening book: the Pellandor authors.");
+    std::puts("Website: see README.md in the Pellandor sources.");
+    std::fflush(stdout);
+}
+
+void Engine::executeLine(const char* text, std::size_t length) {
+    if (length >= kCommandBufferSize) return;
+    std::memcpy(commandBuffer, text, length);
+    commandBuffer[length] = '\0';
+    game.interpreter->execute(commandBuffer);
+}
+
+}  // namespace pel

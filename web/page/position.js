@@ -1,0 +1,35 @@
+// Checking a FEN typed by the user before a game starts from it.
+import {Chess, validateFen} from 'chess.js'
+
+// The squares of king and rook that each castling right needs.
+const CASTLING = {
+  K: {king: 'e1', rook: 'h1', color: 'w'},
+  Q: {king: 'e1', rook: 'a1', color: 'w'},
+  k: {king: 'e8', rook: 'h8', color: 'b'},
+  q: {king: 'e8', rook: 'a8', color: 'b'},
+}
+
+// {ok: true, fen} with the FEN as chess.js writes it, or {ok: false, error} saying what is wrong.
+// Beyond chess.js's own checks: every castling right has its king and rook at home, and the
+// side that has just moved is not in check.
+export function checkFen(text) {
+  const fen = text.trim().replace(/\s+/g, ' ')
+  const check = validateFen(fen)
+  if (!check.ok) return {ok: false, error: check.error.replace(/^Invalid FEN:\s*/i, '').replace(/\.$/, '')}
+  const game = new Chess(fen)
+  const fields = fen.split(' ')
+  for (const right of fields[2] === '-' ? [] : fields[2]) {
+    const need = CASTLING[right]
+    const king = game.get(need.king)
+    const rook = game.get(need.rook)
+    if (!(king && king.type === 'k' && king.color === need.color && rook && rook.type === 'r' && rook.color === need.color)) {
+      return {ok: false, error: `castling right ${right} needs a king on ${need.king} and a rook on ${need.rook}`}
+    }
+  }
+  fields[1] = fields[1] === 'w' ? 'b' : 'w'
+  fields[3] = '-'
+  if (new Chess(fields.join(' ')).inCheck()) {
+    return {ok: false, error: `the side not to move (${fields[1] === 'w' ? 'White' : 'Black'}) is in check`}
+  }
+  return {ok: true, fen: game.fen()}
+}

@@ -1,0 +1,170 @@
+// Helpers for driving the served page in headless Chromium: the browser, the board's squares
+// and pieces as the page draws them, moves by click and by drag.
+import fs from 'node:fs'
+import path from 'node:path'
+import {chromium} from 'playwright-core'
+
+export const SITE_URL = process.env.PELLANDOR_URL || 'http://127.0.0.1:8000/'
+export const OUT_DIR = process.env.PELLANDOR_OUT || path.resolve('out')
+
+// Chromium from $CHROMIUM or the PATH.
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name)
+      try {
+        fs.accessSync(file, fs.constants.X_OK)
+        return file
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error('no chromium on the PATH; set CHROMIUM')
+}
+
+export function launch() {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync']
+  if (process.getuid?.() === 0) args.push('--no-sandbox')
+  return chromium.launch({executablePath: chromiumPath(), headless: true, args})
+}
+
+// A page of its own context, collecting every console error and page error in `errors`.
+// `init` runs in the page before its own scripts.
+export async function openPage(browser, {viewport = {width: 1100, height: 760}, init = null, permissions = []} = {}) {
+  const context = await browser.newContext({viewport})
+  if (permissions.length) await context.grantPermissions(permissions, {origin: new URL(SITE_URL).origin})
+  const page = await context.newPage()
+  if (init) await page.addInitScript(init)
+  const errors = []
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`console: ${message.text()}`)
+  })
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`))
+  await page.goto(SITE_URL)
+  await engineReady(page)
+  return {context, page, errors}
+}
+
+export function engineReady(page) {
+  return page.waitForFunction(() => document.body.dataset.firstReplyMs !== undefined, null, {timeout: 20000})
+}
+
+// The generator of the human's choices: the same seed, the same games.
+export function seededRandom(seed) {
+  let a = seed >>> 0
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0
+    let t = a
+    t = Math.imul(t ^ (t >>> 15), t | 1)
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61)
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296
+  }
+}
+
+// {square: 'wp', ...} as the board shows it.
+export function boardPieces(page) {
+  return page.evaluate(() => {
+    const pieces = {}
+    for (const g of document.querySelectorAll('#board .pieces g[data-piece][data-square]')) {
+      pieces[g.dataset.square] = g.dataset.piece
+    }
+    return pieces
+  })
+}
+
+// {square: 'wp', ...} of a chess.js game.
+export function gamePieces(game) {
+  const pieces = {}
+  for (const row of game.board()) {
+    for (const piece of row) if (piece) pieces[piece.square] = piece.color + piece.type
+  }
+  return pieces
+}
+
+// Waits until the board shows `expected` ({square: piece}); fails with both when it does not.
+export async function expectBoard(page, expected, what = 'board') {
+  try {
+    await page.waitForFunction((want) => {
+      const have = {}
+      for (const g of document.querySelectorAll('#board .pieces g[data-piece][data-square]')) {
+        have[g.dataset.square] = g.dataset.piece
+      }
+      const keys = Object.keys(want)
+      return Object.keys(have).length === keys.length && keys.every((k) => have[k] === want[k])
+    }, expected, {timeout: 5000})
+  } catch {
+    const have = await boardPieces(page)
+    throw new Error(`${what}: the board shows ${JSON.stringify(have)}, expected ${JSON.stringify(expected)}`)
+  }
+}
+
+async function squareCentre(page, square) {
+  const box = await page.locator(`#board rect[data-square="${square}"]`).boundingBox()
+  if (!box) throw new Error(`square ${square} not on the page`)
+  return {x: box.x + box.width / 2, y: box.y + box.height / 2}
+}
+
+export async function clickSquare(page, square) {
+  const {x, y} = await squareCentre(page, square)
+  await page.mouse.click(x, y)
+}
+
+export async function clickMove(page, from, to) {
+  await clickSquare(page, from)
+  await clickSquare(page, to)
+}
+
+export async function dragMove(page, from, to) {
+  const a = await squareCentre(page, from)
+  const b = await squareCentre(page, to)
+  await page.mouse.move(a.x, a.y)
+  await page.mouse.down()
+  await page.mouse.move((a.x + b.x) / 2, (a.y + b.y) / 2, {steps: 4})
+  await page.mouse.move(b.x, b.y, {steps: 4})
+  await page.mouse.up()
+}
+
+export function bodyState(page) {
+  return page.evaluate(() => ({state: document.body.dataset.state, plies: Number(document.body.dataset.plies)}))
+}
+
+// Waits until the human is to move with at least `plies` moves played, or the game is over.
+export function waitHumanTurn(page, plies, timeout = 30000) {
+  return page.waitForFunction((n) => {
+    const {state, plies: have} = document.body.dataset
+    return state === 'over' || (state === 'human' && Number(have) >= n)
+  }, plies, {timeout})
+}
+
+// The moves of the page's move list, in coordinate form.
+export function listedMoves(page) {
+  return page.$$eval('#moves .move[data-move]', (spans) => spans.map((s) => ({move: s.dataset.move, san: s.textContent})))
+}
+
+// Lines the page has sent to the engine, from its engine log.
+export function sentLines(page) {
+  return page.$$eval('#engine-log .sent', (lines) => lines.map((l) => l.textContent.slice(2)))
+}
+
+// Waits until the board has `color` ('w' or 'b') at the bottom.
+export function boardTurned(page, color) {
+  return page.waitForFunction((bottom) => {
+    const a1 = document.querySelector('#board rect[data-square="a1"]')
+    const a8 = document.querySelector('#board rect[data-square="a8"]')
+    if (!a1 || !a8) return false
+    const below = a1.getBoundingClientRect().top > a8.getBoundingClientRect().top
+    return below === (bottom === 'w')
+  }, color)
+}
+
+export async function newGame(page, {side, movetime, book}) {
+  await page.selectOption('#side', side)
+  await page.fill('#movetime', String(movetime))
+  await page.setChecked('#book', book)
+  await page.click('#new-game')
+  await page.waitForFunction(() => document.body.dataset.plies === '0' || document.body.dataset.state === 'engine')
+  await boardTurned(page, side)
+}

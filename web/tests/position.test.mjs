@@ -1,0 +1,38 @@
+// The page's check of a FEN typed by the user, under Node.
+import {test} from 'node:test'
+import assert from 'node:assert/strict'
+import {checkFen} from '../page/position.js'
+
+test('FENs the page refuses, with the reason', () => {
+  const cases = [
+    ['not a fen', /six space-delimited fields/],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1', /8 '\/'-delimited rows/],
+    ['rnbq1bnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQ - 0 1', /missing black king/],
+    // A right whose king or rook has moved.
+    ['k7/8/8/8/8/8/8/4K3 w K - 0 1', /castling right K needs a king on e1 and a rook on h1/],
+    ['r3k3/8/8/8/8/8/8/4K3 b k - 0 1', /^castling right k needs a king on e8 and a rook on h8/],
+    ['4k2r/8/8/8/8/8/8/R4K2 w Qk - 0 1', /castling right Q needs a king on e1 and a rook on a1/],
+    ['4k2r/8/8/8/8/8/8/R3K3 w Qq - 0 1', /castling right q needs/],
+    ['4k2r/8/8/8/8/8/8/R3K3 w QR - 0 1', /castling/],
+    // Black, who has just moved, left the king attacked: White could take it.
+    ['k6R/8/8/8/8/8/8/K7 w - - 0 1', /the side not to move \(Black\) is in check/],
+    ['K5r1/8/8/8/8/8/8/7k b - - 0 1', /the side not to move \(White\) is in check/],
+  ]
+  for (const [fen, reason] of cases) {
+    const result = checkFen(fen)
+    assert.equal(result.ok, false, fen)
+    assert.match(result.error, reason, fen)
+    assert.doesNotMatch(result.error, /Invalid FEN/, 'no repeated prefix')
+  }
+})
+
+test('FENs the page takes, written as chess.js writes them', () => {
+  const cases = [
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'],
+    ['  r3k2r/8/8/8/8/8/8/R3K2R   b KQkq - 3 20 ', 'r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 20'],
+    // The side to move may be in check; an en passant square no pawn can use is dropped.
+    ['k6R/8/8/8/8/8/8/K7 b - - 0 1', 'k6R/8/8/8/8/8/8/K7 b - - 0 1'],
+    ['rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1', 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1'],
+  ]
+  for (const [fen, written] of cases) assert.deepEqual(checkFen(fen), {ok: true, fen: written}, fen)
+})

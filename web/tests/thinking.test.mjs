@@ -1,0 +1,73 @@
+// The page's reading of the engine's lines and its standard-notation variations, under Node.
+import {test} from 'node:test'
+import assert from 'node:assert/strict'
+import {Chess} from 'chess.js'
+import {coordinateMove, gameEnd, parseEngineLine, scoreText, variationText} from '../page/thinking.js'
+
+test('engine lines are classified with their figures', () => {
+  const cases = [
+    ['info depth 3 score cp 25 time 120 nodes 4567 pv e2e4 e7e5 ',
+      {kind: 'thinking', depth: 3, score: 25, timeMs: 120, nodes: 4567, pv: ['e2e4', 'e7e5']}],
+    ['info depth 7 score cp -1340 time 0 nodes 12 pv e1g1 ',
+      {kind: 'thinking', depth: 7, score: -1340, timeMs: 0, nodes: 12, pv: ['e1g1']}],
+    ['info time 52 nps 17204906', {kind: 'summary', timeMs: 52, nps: 17204906}],
+    ['info time 0 nps 2147483647', {kind: 'summary', timeMs: 0, nps: 2147483647}],
+    ['Analysed:900522', {kind: 'analysed', nodes: 900522}],
+    ['info pv e2e4 e7e5 g1f3 ', {kind: 'book', pv: ['e2e4', 'e7e5', 'g1f3']}],
+    ['bestmove e7e8q', {kind: 'bestmove', move: 'e7e8q'}],
+    ['bestmove 0000', {kind: 'bestmove', move: '0000'}],
+    ['**pellandor mated**', {kind: 'other', text: '**pellandor mated**'}],
+    ['readyok', {kind: 'other', text: 'readyok'}],
+    ['--------------------', {kind: 'other', text: '--------------------'}],
+  ]
+  for (const [line, expected] of cases) assert.deepEqual(parseEngineLine(line), expected, line)
+})
+
+test('coordinate moves are read with their promotion and nothing else', () => {
+  assert.deepEqual(coordinateMove('e7e8q'), {from: 'e7', to: 'e8', promotion: 'q'})
+  assert.deepEqual(coordinateMove('e1g1'), {from: 'e1', to: 'g1'})
+  for (const text of ['0000', 'e2-e4', 'O-O', 'e7e8k', 'i2i4', 'e2e4 ']) assert.equal(coordinateMove(text), null, text)
+})
+
+test('a variation in SAN stops at the first move chess.js refuses', () => {
+  const start = new Chess().fen()
+  const cases = [
+    // Kf7 walks into the queen's check: the search's pseudo-legal line goes on, the text not.
+    [start, ['e2e4', 'f7f5', 'd1h5', 'e8f7', 'g1f3'], '1. e4 f5 2. Qh5+', 3],
+    [start, ['e2e4', 'zz99', 'e7e5'], '1. e4', 1],
+    [start, ['e2e5'], '', 0],
+    ['r3k2r/pPpppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 12', ['b7a8n', 'e8g8', 'e1g1'], '12. bxa8=N O-O 13. O-O', 3],
+    // The knight took the rook that long castling needs.
+    ['r3k2r/pPpppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 12', ['b7a8n', 'e8c8', 'e1g1'], '12. bxa8=N', 1],
+    ['4k3/8/8/8/8/8/8/4K2R b K - 5 40', ['e8d7', 'h1h7'], '40... Kd7 41. Rh7+', 2],
+  ]
+  for (const [fen, pv, text, played] of cases) {
+    assert.deepEqual(variationText(fen, pv), {text, played}, pv.join(' '))
+  }
+})
+
+test('scores are shown in pawns with their sign', () => {
+  assert.equal(scoreText(35), '+0.35')
+  assert.equal(scoreText(-120), '\u22121.20')
+  assert.equal(scoreText(0), '0.00')
+  assert.equal(scoreText(99999), '+999.99')
+  assert.equal(scoreText(199990), '+mate')
+  assert.equal(scoreText(-199990), '\u2212mate')
+})
+
+test('the end of a game as chess.js decides it', () => {
+  const threefold = new Chess()
+  for (const san of ['Nf3', 'Nf6', 'Ng1', 'Ng8', 'Nf3', 'Nf6', 'Ng1', 'Ng8']) threefold.move(san)
+  const mated = new Chess()
+  for (const san of ['f3', 'e5', 'g4', 'Qh4#']) mated.move(san)
+  const cases = [
+    [mated, {result: '0-1', reason: 'Checkmate: Black wins'}],
+    [new Chess('7k/5Q2/6K1/8/8/8/8/8 b - - 0 1'), {result: '1/2-1/2', reason: 'Stalemate: draw'}],
+    [new Chess('8/8/4k3/8/8/3NK3/8/8 w - - 0 1'), {result: '1/2-1/2', reason: 'Draw by insufficient material'}],
+    [threefold, {result: '1/2-1/2', reason: 'Draw by threefold repetition'}],
+    [new Chess('8/8/4k3/8/8/3RK3/8/8 w - - 100 90'), {result: '1/2-1/2', reason: 'Draw by the fifty-move rule'}],
+    [new Chess('8/8/4k3/8/8/3RK3/8/8 w - - 99 90'), null],
+    [new Chess('6k1/5Q2/6K1/8/8/8/8/8 b - - 0 1'), null],
+  ]
+  for (const [game, expected] of cases) assert.deepEqual(gameEnd(game), expected, game.fen())
+})
