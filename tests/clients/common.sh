@@ -65,3 +65,18 @@ report_games() {
   done
   return "$fail"
 }
+
+# report_matches DIR NAME... : check_match and match-report.js for the one-game matches
+# DIR/NAME, whose names end in -white (the engine is xboard's first program) or -black.
+report_matches() {
+  local dir=$1 fail=0 as m
+  shift
+  for m in "$@"; do
+    echo "== $m"
+    check_match "$dir/$m" || { fail=1; continue; }
+    as=first
+    [ "${m##*-}" = black ] && as=second
+    node "$CLIENTS/match-report.js" "$dir/$m" --as "$as" --games 1 --forfeits none || fail=1
+  done
+  return "$fail"
+}

@@ -53,12 +53,7 @@ none e2e4 ^bestmove\ ([a-h][1-8][-x][a-h][1-8][nbrq]?|O-O|O-O-O)$
 TABLE
 wait
 
-for m in st1-white st1-black tc10-black; do
-  echo "== (b) polyglot under xboard, Pellandor -stdmoves -safetime: $m"
-  check_match "$OUT/$m" || { fail=1; continue; }
-  as=first
-  [ "${m#*-}" = black ] && as=second
-  node "$CLIENTS/match-report.js" "$OUT/$m" --as "$as" --games 1 --forfeits none || fail=1
-done
+echo "== (b) polyglot under xboard, Pellandor -stdmoves -safetime"
+report_matches "$OUT" st1-white st1-black tc10-black || fail=1
 echo "artifacts: $OUT"
 exit "$fail"
