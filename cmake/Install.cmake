@@ -17,7 +17,7 @@ set(PELLANDOR_INSTALL_PLUGINDIR "${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboa
     "Directory of the xboard plugin file, relative to the prefix")
 set(PELLANDOR_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/pellandor")
 
-set(PELLANDOR_DIST_DIR "${CMAKE_SOURCE_DIR}/dist")
+set(PELLANDOR_PACKAGING_DIR "${CMAKE_SOURCE_DIR}/packaging")
 set(PELLANDOR_PKG_DIR "${CMAKE_BINARY_DIR}/pkg")
 file(MAKE_DIRECTORY "${PELLANDOR_PKG_DIR}")
 
@@ -27,7 +27,7 @@ if(NOT PELLANDOR_GZIP)
   message(FATAL_ERROR "gzip is needed to install the manual page")
 endif()
 
-configure_file("${PELLANDOR_DIST_DIR}/changelog.in" "${PELLANDOR_PKG_DIR}/changelog" @ONLY)
+configure_file("${PELLANDOR_PACKAGING_DIR}/changelog.in" "${PELLANDOR_PKG_DIR}/changelog" @ONLY)
 
 set(PELLANDOR_MAN_GZ "${PELLANDOR_PKG_DIR}/pellandor.6.gz")
 set(PELLANDOR_CHANGELOG_GZ "${PELLANDOR_PKG_DIR}/changelog.gz")
@@ -47,8 +47,8 @@ add_custom_target(pellandor-install-files ALL DEPENDS "${PELLANDOR_MAN_GZ}" "${P
 
 install(TARGETS pellandor RUNTIME DESTINATION "${PELLANDOR_INSTALL_GAMESDIR}")
 install(FILES "${PELLANDOR_MAN_GZ}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES "${PELLANDOR_DIST_DIR}/pellandor.eng" DESTINATION "${PELLANDOR_INSTALL_PLUGINDIR}")
-install(FILES "${PELLANDOR_DIST_DIR}/copyright" "${PELLANDOR_CHANGELOG_GZ}"
+install(FILES "${PELLANDOR_PACKAGING_DIR}/pellandor.eng" DESTINATION "${PELLANDOR_INSTALL_PLUGINDIR}")
+install(FILES "${PELLANDOR_PACKAGING_DIR}/copyright" "${PELLANDOR_CHANGELOG_GZ}"
         DESTINATION "${PELLANDOR_INSTALL_DOCDIR}")
 # xboard adds the engines whose plugin file is newer than its saved settings: date the file
 # to the installation, not to the source.
@@ -72,26 +72,33 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# The binary's shared libraries decide the dependencies (dpkg-shlibdeps, from dpkg-dev).
-if(CMAKE_CROSSCOMPILING)
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "armhf")
+# The binary's shared libraries decide the dependencies. Natively dpkg-shlibdeps (from dpkg-dev)
+# reads them; for a cross build, which it cannot read, cmake/GlibcDepends.cmake works out
+# "libc6 (>= X)" from the engine's glibc symbol versions when CPack runs. That engine must link
+# glibc only: configure it with -DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc".
+# A static engine (-static) needs nothing, but lintian rejects a static binary in a package
+# (statically-linked-binary): the packages are made from dynamic engines.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "armhf")
+endif()
+if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+  # No dependencies.
+elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  if(NOT CMAKE_READELF)
+    message(FATAL_ERROR "the package's dependencies need the target's readelf")
   endif()
-  # dpkg-shlibdeps cannot read the target's libraries: name them, unless nothing is shared.
-  if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
-    # The static ARM build is meant to be static: tell lintian so.
-    file(WRITE "${PELLANDOR_PKG_DIR}/lintian-overrides" "pellandor: statically-linked-binary\n")
-    install(FILES "${PELLANDOR_PKG_DIR}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
-            RENAME pellandor)
-  else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
-  endif()
+  file(GENERATE OUTPUT "${PELLANDOR_PKG_DIR}/cpack-depends.cmake" CONTENT
+"set(PELLANDOR_DEPENDS_BINARY \"$<TARGET_FILE:pellandor>\")
+set(PELLANDOR_DEPENDS_READELF \"${CMAKE_READELF}\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/GlibcDepends.cmake\")
+")
+  set(CPACK_PROJECT_CONFIG_FILE "${PELLANDOR_PKG_DIR}/cpack-depends.cmake")
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 # The package's files keep their packaging date: postinst dates the plugin file again.
 set(PELLANDOR_PACKAGE_PLUGIN "${CPACK_PACKAGING_INSTALL_PREFIX}/${PELLANDOR_INSTALL_PLUGINDIR}/pellandor.eng")
-configure_file("${PELLANDOR_DIST_DIR}/postinst.in" "${PELLANDOR_PKG_DIR}/postinst" @ONLY)
+configure_file("${PELLANDOR_PACKAGING_DIR}/postinst.in" "${PELLANDOR_PKG_DIR}/postinst" @ONLY)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PELLANDOR_PKG_DIR}/postinst")
 # Control files with the modes dpkg-deb and lintian expect (0644, scripts 0755).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -9,6 +9,7 @@
 #include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "search/processclock.h"
 #include "search/searcher.h"
 
 namespace pel {
@@ -102,7 +103,7 @@ void Game::benchmark() {
     std::fflush(stdout);
     Board boards[3];
     for (int i = 0; i < 3; ++i) boards[i].setPositionWithString(positions[i]);
-    const std::clock_t t0 = std::clock();
+    const std::clock_t t0 = processClock();
     long long total = 0;
     for (int i = 0; i < 3; ++i) {
         std::printf("%s\n", headings[i]);

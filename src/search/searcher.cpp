@@ -35,7 +35,7 @@ bool Searcher::rootLegal(Board& board, Move m) {
 }
 
 Move Searcher::chooseMove(Board& board, float seconds) {
-    const std::clock_t start = std::clock();
+    const std::clock_t start = processClock();
     ScoredMoveList list;
     buildRootList(board, list);
     const double limit = static_cast<double>(seconds * 0.125f);
@@ -157,7 +157,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
     pvLength[1] = 1;
     nodes = 0;
     aborted = false;
-    startTime = std::clock();
+    startTime = processClock();
     std::int32_t best = -INFINITY_SCORE;
     std::int32_t alpha = -INFINITY_SCORE;
     ScoredMove* bestEntry = nullptr;

@@ -3,23 +3,17 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <type_traits>
 
 #include "board/bittables.h"
 #include "board/board.h"
 #include "eval/evaluator.h"
 #include "movegen/movelist.h"
 #include "notation/parser.h"
+#include "search/processclock.h"
 
 namespace pel {
 
 class CommandInterpreter;
-
-// Processor-clock ticks (microseconds) since a reading; right across one wrap of a 32-bit clock_t.
-inline std::uint64_t ticksSince(std::clock_t start) {
-    using Ticks = std::make_unsigned_t<std::clock_t>;
-    return static_cast<Ticks>(static_cast<Ticks>(std::clock()) - static_cast<Ticks>(start));
-}
 
 constexpr std::int32_t INFINITY_SCORE = 1000000;
 constexpr std::int32_t KING_LOSS_SCORE = 200000;

@@ -2,8 +2,18 @@
 // Square arithmetic and rotated-board positions are recomputed here from first principles
 // so that the checks do not lean on the tables they are checking.
 #pragma once
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -292,6 +302,23 @@ std::string captureStdout(F&& f) {
 // (reading before the first character faults).
 class GuardedText {
 public:
+#ifdef _WIN32
+    GuardedText() {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        page_ = info.dwPageSize;
+        base_ = static_cast<char*>(VirtualAlloc(nullptr, 3 * page_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        DWORD old;
+        if (base_ && !(VirtualProtect(base_, page_, PAGE_NOACCESS, &old) &&
+                       VirtualProtect(base_ + 2 * page_, page_, PAGE_NOACCESS, &old))) {
+            VirtualFree(base_, 0, MEM_RELEASE);
+            base_ = nullptr;
+        }
+    }
+    ~GuardedText() {
+        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+    }
+#else
     GuardedText() {
         page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         void* p = mmap(nullptr, 3 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -304,6 +331,7 @@ public:
     ~GuardedText() {
         if (base_) munmap(base_, 3 * page_);
     }
+#endif
     GuardedText(const GuardedText&) = delete;
     GuardedText& operator=(const GuardedText&) = delete;
     bool ok() const { return base_ != nullptr; }

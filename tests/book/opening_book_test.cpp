@@ -82,7 +82,7 @@ TEST_F(BookTest, ResetAndOneMoveGiveE4AndThenTheBlackE4Lines) {
     for (int i = 0; i < book->matchCount; ++i) {
         const char* line = blackBookLines[book->matches[i]];
         ASSERT_EQ(0, std::strncmp(line, "e4 ", 3)) << line;
-        replies.insert(std::string(line + 3, std::strchr(line + 3, ' ')));
+        replies.insert(std::string(line + 3, std::strcspn(line + 3, " ")));
     }
     EXPECT_EQ(1u, replies.count(book->nextMove)) << book->nextMove;
     // The reply is read on the book board, where Black is to move.

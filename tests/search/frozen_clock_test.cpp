@@ -60,6 +60,9 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 class FrozenClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the Windows build reads GetProcessTimes, not the clock() defined here";
+#endif
         captureStdout([&] {
             game.timeControl.setSecondsPerMove(10);
             game.board = new Board();

@@ -5,6 +5,26 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 export PATH="$PATH:/usr/games"
 
 apt_updated=0
+# apt_get ARGS... : apt-get that waits, up to ten minutes, while another program (an unattended
+# upgrade, a second install) holds the package manager's locks. DPkg::Lock::Timeout covers the
+# dpkg locks of an install; the package lists' lock of an update is retried here.
+apt_get() {
+  local sudo="" err start=$SECONDS rc
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  err=$(mktemp)
+  while :; do
+    rc=0
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 "$@" 2> "$err" || rc=$?
+    if [ $rc -ne 0 ] && grep -q 'Could not get lock' "$err" && [ $((SECONDS - start)) -lt 600 ]; then
+      sleep 5
+      continue
+    fi
+    cat "$err" >&2
+    rm -f "$err"
+    return $rc
+  done
+}
+
 # need_pkg PACKAGE... : install the Debian packages that are not installed yet.
 need_pkg() {
   local missing=()
@@ -12,10 +32,8 @@ need_pkg() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  if [ $apt_updated -eq 0 ]; then $sudo apt-get update -qq; apt_updated=1; fi
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if [ $apt_updated -eq 0 ]; then apt_get update -qq; apt_updated=1; fi
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # build_engine [DIR [CMAKE ARGS...]] : configure and build a tree (default: build/, Release).

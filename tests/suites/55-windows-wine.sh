@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# Windows x86-64: the static MinGW-w64 build (preset "windows") under Debian's wine64, in a fresh
+# Wine prefix. The .exe imports only Windows' own DLLs; the unit tests and perft run under Wine;
+# every transcript gives the native output (CR LF turned into LF), and so do eight book draws
+# from the engine's own generator; transcripts fed with CR LF line endings, as Windows GUIs
+# write them, give the native output too; the benchmark prints
+# the native node counts with a measured, plausible time and speed; xboard under xvfb plays
+# the .exe against fairymax, and polyglot drives it in UCI mode, with no fault.
+source "$(dirname "$0")/lib.sh"
+source "$ROOT/tests/clients/common.sh"
+need_pkg cmake g++ libgtest-dev python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 \
+  xboard xvfb xauth fairymax polyglot
+need_node_modules
+
+TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
+WIN=$ROOT/build-windows
+EXE=$WIN/pellandor.exe
+OUT=$ROOT/out/55-windows-wine
+WINE=/usr/lib/wine/wine64
+[ -x "$WINE" ] || WINE=$(command -v wine64)
+WINESERVER=$(dirname "$WINE")/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+rm -rf "$OUT"
+mkdir -p "$OUT"
+
+export WINEDEBUG=-all
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/pellandor-wine.XXXXXX")
+export WINEPREFIX
+cleanup() {
+  "$WINESERVER" -k 2> /dev/null || true  # this prefix's server and its services only
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+# The first start creates the prefix and reports it on standard error: done here, once.
+quiet "$WINE" wineboot -i
+
+# GoogleTest for Windows, from the sources that libgtest-dev ships, into a prefix of our own.
+quiet cmake -S /usr/src/googletest -B "$WIN/gtest-build" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$WIN/gtest"
+quiet cmake --build "$WIN/gtest-build" -j "$JOBS"
+quiet cmake --install "$WIN/gtest-build"
+
+# The release preset itself, with the unit tests switched on (their listing runs under Wine).
+(cd "$ROOT" && quiet cmake --preset windows -DPELLANDOR_TESTS=ON)
+quiet cmake --build "$WIN" -j "$JOBS"
+build_engine build
+NATIVE=$ROOT/build/pellandor
+
+fail=0
+echo "== the executable"
+format=$(x86_64-w64-mingw32-objdump -f "$EXE" | sed -n 's/.*file format //p')
+[ "$format" = pei-x86-64 ] || { echo "FAIL $EXE: format '$format', expected pei-x86-64"; exit 1; }
+# Only DLLs that every Windows has; MinGW's own (libstdc++-6, libgcc_s_seh-1, libwinpthread-1)
+# would have to ship beside the .exe.
+dlls=$(x86_64-w64-mingw32-objdump -p "$EXE" | sed -n 's/^[[:space:]]*DLL Name: //p')
+echo "imports: $(echo $dlls)"
+[ -n "$dlls" ] || { echo "FAIL no import table read"; exit 1; }
+while read -r dll; do
+  case "${dll,,}" in
+    kernel32.dll | msvcrt.dll | ucrtbase.dll | advapi32.dll | ntdll.dll | user32.dll | shell32.dll | \
+      ws2_32.dll | bcrypt.dll | api-ms-win-*.dll) ;;
+    *) echo "FAIL $EXE imports $dll, not part of Windows"; fail=1 ;;
+  esac
+done <<< "$dlls"
+
+# Processes started under Wine write their output in text mode: CR LF.
+cat > "$WIN/pellandor-wine" << WRAP
+#!/usr/bin/env bash
+set -o pipefail
+"$WINE" "$EXE" "\$@" | tr -d '\r'
+WRAP
+chmod +x "$WIN/pellandor-wine"
+
+# Games first, in the background: they take longest. -safetime keeps the engine on its clock,
+# so no loss on time is accepted; UCI goes through polyglot (-fUCI/-sUCI) with -stdmoves.
+WINE_ENGINE="$WINE $EXE"
+start_match "$OUT/xboard-white" 300 -mg 1 -fcp "$WINE_ENGINE -safetime" -fd "$WIN" \
+  -scp "$CLIENTS/fairymax.sh" -tc 0:10 -inc 1 -adjudicateDrawMoves 30
+start_match "$OUT/xboard-black" 300 -mg 1 -fcp "$CLIENTS/fairymax.sh" \
+  -scp "$WINE_ENGINE -safetime" -sd "$WIN" -tc 0:10 -inc 1 -adjudicateDrawMoves 30
+start_match "$OUT/uci-white" 300 -mg 1 -fcp "$WINE_ENGINE -stdmoves -safetime" -fd "$WIN" -fUCI \
+  -scp "$CLIENTS/fairymax.sh" -st 0:01 -adjudicateDrawMoves 30
+start_match "$OUT/uci-black" 300 -mg 1 -fcp "$CLIENTS/fairymax.sh" \
+  -scp "$WINE_ENGINE -stdmoves -safetime" -sd "$WIN" -sUCI -tc 0:10 -inc 1 -adjudicateDrawMoves 30
+
+echo "== unit tests and perft under Wine"
+# The transcripts run below, through the wrapper (CTest would start the .exe directly).
+(cd "$WIN" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.') > "$OUT/ctest.txt" 2>&1 || fail=1
+grep -E 'tests passed|tests failed' "$OUT/ctest.txt" || { tail -n 30 "$OUT/ctest.txt"; fail=1; }
+sed -n '/following tests FAILED/,$p' "$OUT/ctest.txt"
+
+# Transcripts: the Windows C runtime reads CR LF as LF, so a case whose input holds CR LF
+# expects the native output for that input with CR LF turned into LF.
+echo "== transcripts under Wine"
+CASES=$OUT/cases
+mkdir -p "$CASES"
+python3 - "$ROOT/tests/e2e/cases" "$CASES" << 'PY'
+import shutil, sys
+from pathlib import Path
+src, dst = Path(sys.argv[1]), Path(sys.argv[2])
+for f in src.iterdir():
+    shutil.copy(f, dst / f.name)
+for f in sorted(src.glob('*.in')):
+    data = f.read_bytes()
+    if b'\r\n' in data:
+        (dst / f.name).write_bytes(data.replace(b'\r\n', b'\n'))
+        (dst / (f.stem + '.native-lf')).write_text('')
+PY
+for mark in "$CASES"/*.native-lf; do
+  [ -e "$mark" ] || continue
+  name=$(basename "$mark" .native-lf)
+  python3 "$ROOT/tests/e2e/transcript.py" "$NATIVE" "$CASES" "$name" --update > /dev/null
+  echo "   $name: its CR LF lines read as LF; expected output from the native engine"
+done
+# Book moves drawn one after another from the engine's own generator: the native sequence.
+printf -- '-book\nx\n' > "$CASES/book_draws.args"
+{ printf 'xboard\nprotover 2\nst 1\n'; printf 'new\ngo\n%.0s' 1 2 3 4 5 6 7 8; printf 'quit\n'; } \
+  > "$CASES/book_draws.in"
+python3 "$ROOT/tests/e2e/transcript.py" "$NATIVE" "$CASES" book_draws --update > /dev/null
+echo "   book_draws: eight book moves from the start; expected output from the native engine"
+# And with CR LF line endings throughout, as a Windows GUI writes: the committed native output.
+for name in xboard_game xboard_clock uci_session protocol_switch; do
+  for ext in out args rc; do
+    [ -f "$CASES/$name.$ext" ] && cp "$CASES/$name.$ext" "$CASES/${name}_crlf.$ext"
+  done
+  sed 's/\r*$/\r/' "$CASES/$name.in" > "$CASES/${name}_crlf.in"
+done
+ls "$CASES"/*.in | xargs -n 1 basename | sed 's/\.in$//' |
+  xargs -P "$JOBS" -I{} sh -c 'python3 "$1" "$2" "$3" "$4" > "$5/transcript-$4.txt" 2>&1 || echo "$4" >> "$5/transcripts-failed"' \
+    sh "$ROOT/tests/e2e/transcript.py" "$WIN/pellandor-wine" "$CASES" {} "$OUT"
+total=$(ls "$CASES"/*.in | wc -l)
+if [ -f "$OUT/transcripts-failed" ]; then
+  for name in $(sort "$OUT/transcripts-failed"); do cat "$OUT/transcript-$name.txt"; done
+  echo "FAIL $(wc -l < "$OUT/transcripts-failed") of $total transcripts differ under Wine"
+  fail=1
+else
+  echo "ok   $total transcripts give the native output"
+fi
+
+echo "== benchmark"
+printf 'benchmark\nquit\n' | "$NATIVE" > "$OUT/benchmark-native.txt"
+printf 'benchmark\nquit\n' | "$WIN/pellandor-wine" > "$OUT/benchmark-wine.txt" || fail=1
+native=$(grep '^Analysed:' "$OUT/benchmark-native.txt" || true)
+wine=$(grep '^Analysed:' "$OUT/benchmark-wine.txt" || true)
+echo "native: $(echo $native)"
+echo "wine:   $(echo $wine)"
+if [ "$(wc -l <<< "$native")" -ne 3 ] || [ "$native" != "$wine" ]; then
+  echo "FAIL benchmark node counts differ under Wine"
+  fail=1
+fi
+grep -E '^(Benchmark completed|Average searching)' "$OUT/benchmark-native.txt" | sed 's/^/native: /'
+grep -E '^(Benchmark completed|Average searching)' "$OUT/benchmark-wine.txt" | sed 's/^/wine:   /'
+# Time measured, not 0; the speed neither the "unbounded" 2147483647 nor off by a unit (a clock
+# in milliseconds counted as microseconds is a thousand times off the native speed).
+python3 - "$OUT/benchmark-native.txt" "$OUT/benchmark-wine.txt" << 'PY' || fail=1
+import math, re, sys
+def figures(path):
+    text = open(path).read()
+    seconds = float(re.search(r'^Benchmark completed in  : (\S+) seconds$', text, re.M).group(1))
+    speed = int(re.search(r'^Average searching speed : (-?\d+) nodes/second$', text, re.M).group(1))
+    passes = [(float(t), int(s)) for t, s in re.findall(r'^Search time: (\S+) Speed: (-?\d+) nodes/s\.$', text, re.M)]
+    return seconds, speed, passes
+_, native_speed, _ = figures(sys.argv[1])
+seconds, speed, passes = figures(sys.argv[2])
+faults = []
+if not (math.isfinite(seconds) and seconds > 0):
+    faults.append(f'benchmark time {seconds}')
+if not 0 < speed < 2147483647:
+    faults.append(f'average speed {speed}')
+elif not native_speed / 10 < speed < native_speed * 10:
+    faults.append(f'average speed {speed} against {native_speed} natively')
+if len(passes) != 3 or any(not (t > 0 and 0 < s < 2147483647) for t, s in passes):
+    faults.append(f'pass summaries {passes}')
+for f in faults:
+    print('FAIL under Wine: ' + f)
+if not faults:
+    print(f'ok   {seconds} s, {speed} nodes/s under Wine ({native_speed} natively)')
+sys.exit(1 if faults else 0)
+PY
+
+# A timed search: xboard "st 2" stops starting passes after an eighth of the allowance in
+# processor time, so the move comes within seconds; each thinking line's time (centiseconds)
+# lies within its pass's "Search time".
+echo "== st 2 under Wine"
+python3 - "$WIN/pellandor-wine" << 'PY' || fail=1
+import re, subprocess, sys, time
+start = time.monotonic()
+try:
+    p = subprocess.run([sys.argv[1]], input=b'xboard\nprotover 2\nst 2\npost\ngo\n', capture_output=True, timeout=60)
+except subprocess.TimeoutExpired:
+    sys.exit('FAIL st 2 under Wine: no move within 60 s')
+wall = time.monotonic() - start
+lines = p.stdout.decode('latin-1').split('\n')
+faults = []
+if not any(l.startswith('move ') for l in lines):
+    faults.append('no move')
+passes, thinking = [], []
+for l in lines:
+    m = re.match(r'^Search time: (\S+) Speed: (-?\d+) nodes/s\.$', l)
+    if m:
+        passes.append((float(m.group(1)), thinking))
+        thinking = []
+        continue
+    m = re.match(r'^(\d+) -?\d+ (\d+) \d+ ', l)
+    if m:
+        thinking.append(int(m.group(2)))
+if len(passes) < 4:
+    faults.append(f'{len(passes)} passes, expected at least 4')
+for seconds, cs in passes:
+    if not (0 <= seconds <= wall) or any(c > seconds * 100 + 1 for c in cs) or cs != sorted(cs):
+        faults.append(f'pass of {seconds} s with thinking times {cs}')
+last = passes[-1][0] if passes else 0
+if not 0 < last <= wall:
+    faults.append(f'last pass {last} s in {wall:.2f} s')
+for f in faults:
+    print('FAIL st 2 under Wine: ' + f)
+if not faults:
+    print(f'ok   {len(passes)} passes, the last {last} s, the move after {wall:.2f} s of wall time')
+sys.exit(1 if faults else 0)
+PY
+
+wait
+echo "== pellandor.exe under Wine against fairymax"
+report_matches "$OUT" xboard-white xboard-black uci-white uci-black || fail=1
+echo "artifacts: $OUT"
+exit "$fail"
