@@ -52,6 +52,12 @@ struct Board {
     // at every node, and the call overhead is a tenth of the work there.
     PEL_ALWAYS_INLINE void doMove(Move m);
     PEL_ALWAYS_INLINE void undoMove(Move m);
+    // The change doMove(m) would make to psqScore, told without making the move, for a move of
+    // a pawn, knight, bishop, rook or queen that neither promotes, nor takes en passant, nor
+    // takes a king (the king squares stay as they are); false for every other word.
+    inline bool psqChangeOf(Move m, std::int32_t& change) const;
+    // doMove(m) would take the opponent's only king.
+    inline bool takesLastKing(Move m) const;
     void show() const;
 
     bool whiteToMove() const { return (flags & WHITE_TO_MOVE) != 0; }

@@ -87,7 +87,7 @@ inline void Board::removeOpponent(bool white, int s) {
     const U64 m = masks[s];
     (white ? b_occupied : w_occupied) ^= m;
     const int code = mailbox[s];
-    const bool opponentPiece = white ? (code >= B_PAWN && code <= B_QUEEN) : (code >= W_PAWN && code <= W_QUEEN);
+    const bool opponentPiece = static_cast<unsigned>(code - (white ? B_PAWN : W_PAWN)) <= W_QUEEN - W_PAWN;
     if (opponentPiece) {
         pieceBoard(code) &= ~m;
         psqScore -= kPsq[code][s];
@@ -103,7 +103,7 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
     flags &= ~kRightsOfWord[(w >> 22) & 0xF];
 
     const int piece = movePiece(w);
-    if (piece == 0 || piece > 12) {
+    if (static_cast<unsigned>(piece - 1) > 11u) {  // piece 0 or above 12
         std::fputs("ERROR : Unknown value in doMove", stdout);
         return;
     }
@@ -182,7 +182,7 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     flags ^= WHITE_TO_MOVE;
 
     const int piece = movePiece(w);
-    if (piece == 0 || piece > 12) {
+    if (static_cast<unsigned>(piece - 1) > 11u) {  // piece 0 or above 12
         std::fputs("ERROR : Unknown value in undoMove", stdout);
         return;
     }
@@ -245,6 +245,33 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
         toggleRot(*this, to);
     }
     setRot(*this, from);
+}
+
+inline bool Board::psqChangeOf(Move w, std::int32_t& change) const {
+    using namespace make_detail;
+    const int piece = movePiece(w);
+    const bool white = piece <= 6;
+    const int kind = white ? piece : piece - 6;
+    if (kind < W_PAWN || kind > W_QUEEN || (w & (PROMOTION | EN_PASSANT))) return false;
+    const int from = moveFrom(w), to = moveTo(w);
+    std::int32_t s = kPsq[piece][to] - kPsq[piece][from];
+    if (w & CAPTURE) {
+        // As removeOpponent: only an opposing pawn to queen has a square value to take away.
+        const int code = mailbox[to];
+        if (static_cast<unsigned>(code - (white ? B_PAWN : W_PAWN)) > W_QUEEN - W_PAWN) return false;
+        s -= kPsq[code][to];
+    }
+    change = s;
+    return true;
+}
+
+inline bool Board::takesLastKing(Move w) const {
+    const int piece = movePiece(w);
+    if (!(w & CAPTURE) || piece == 0 || piece > 12) return false;
+    const bool white = piece <= 6;
+    if (piece == (white ? W_PAWN : B_PAWN) && (w & EN_PASSANT)) return false;
+    const int to = moveTo(w);
+    return mailbox[to] == (white ? B_KING : W_KING) && (white ? b_king_squares : w_king_squares) == masks[to];
 }
 
 }  // namespace pel

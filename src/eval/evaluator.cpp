@@ -25,15 +25,6 @@ inline std::int32_t count(U64 b) { return static_cast<std::int32_t>(__builtin_po
 
 }  // namespace
 
-std::int32_t ZivEvaluator::evaluate(const Board& b) {
-    std::int32_t score = b.psqScore;
-    const U64 wk = b.whiteKing();
-    const U64 bk = b.blackKing();
-    if (wk) score += w_king_table[topBit(wk)];
-    if (bk) score -= b_king_table[topBit(bk)];
-    return score;
-}
-
 std::int32_t ZivEvaluator::evaluateFromScratch(const Board& b) const {
     std::int32_t score = 0;
     score += sumTable(b.w_pawn, w_pawn_table, 100, masks);

@@ -50,37 +50,32 @@ inline void pushPromotions(MoveList& list, Move base, bool white) {
 // Room for the moves of one piece: a queen reaches at most 27 squares, a pawn makes at most
 // eight promotions, a king at most eight moves plus two castlings.
 constexpr std::size_t kMaxPieceMoves = 28;
+// Captures of one piece: at most one per direction (eight for a queen, knight or king), or two
+// targets times four promotions for a pawn (a pawn that can take en passant does not promote).
+constexpr std::size_t kMaxPieceCaptures = 8;
 
 }  // namespace
 
-void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
+namespace {
+
+// The captures of the pieces in `own` from the highest square down (all of them, or only up to
+// the first piece that has any), followed by the rights pass over what was appended; returns
+// the pieces not visited.
+template <bool kOnePiece>
+U64 appendCaptures(const AttackTables& t, const Board& b, U64 own, MoveList& list) {
     const std::size_t start = list.size();
     const bool white = b.whiteToMove();
     const U64 opp = white ? b.b_occupied : b.w_occupied;
-    U64 own = white ? b.w_occupied : b.b_occupied;
     const int flags = b.flags;
     const int h = b.historyTop();
-
-    // Most pawns capture nothing: find those that can with four shifts, and visit only them
-    // (all pawns when an en passant capture may exist). The visiting order is unchanged.
-    constexpr U64 kFileA = 0x8080808080808080ULL, kFileH = 0x0101010101010101ULL;
-    const U64 pawns = white ? b.w_pawn : b.b_pawn;
-    U64 capturingPawns;
-    if (h != 0)
-        capturingPawns = pawns;
-    else if (white)
-        capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
-    else
-        capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
-    own = (own & ~pawns) | capturingPawns;
 
     while (own) {
         const int s = topBit(own);
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
         const int c = s & 7;
-        list.reserveExtra(kMaxPieceMoves);
         if (p == W_PAWN || p == B_PAWN) {
+            list.reserveExtra(kMaxPieceCaptures);
             int targets[2];
             bool ok[2];
             bool promotes;
@@ -110,6 +105,7 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
                     if (c != 0 && h == s + 15) list.pushUnchecked(withCapture(makeMove(p, s, s + 7), W_PAWN) | EN_PASSANT);
                 }
             }
+            if (kOnePiece && list.size() != start) break;
             continue;
         }
         U64 targets;
@@ -122,13 +118,16 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
                 break;
             default: targets = t.king_attacks[s] & opp; break;
         }
+        // Most pieces capture nothing: only those that do make room in the list.
         if (!targets) continue;
+        list.reserveExtra(kMaxPieceCaptures);
         const Move bits = pieceRightBits(p, s, flags);
         while (targets) {
             const int to = topBit(targets);
             targets ^= t.masks[to];
             list.pushUnchecked(withCapture(makeMove(p, s, to), b.pieceAt(to)) | bits);
         }
+        if (kOnePiece) break;
     }
 
     // Rights pass: a capture on an opposing corner removes that corner's right.
@@ -148,6 +147,17 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
             if (to == 63 && (flags & CASTLE_WHITE_QUEENSIDE)) list[i] |= CLEARS_WHITE_QUEENSIDE;
         }
     }
+    return own;
+}
+
+}  // namespace
+
+U64 appendCapturesOfNextPiece(const AttackTables& t, const Board& b, U64 pieces, MoveList& list) {
+    return appendCaptures<true>(t, b, pieces, list);
+}
+
+void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
+    appendCaptures<false>(t, b, captureCandidates(t, b), list);
 }
 
 void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {

@@ -101,20 +101,45 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::i
     // Nothing is searched below a window that cannot be beaten; skip the generation too.
     if (beta < -999999) return -INFINITY_SCORE;
 
+    // The quiet moves follow the captures in the list: they are generated only once the captures
+    // have been searched without a cut-off, which visits the same moves in the same order. The
+    // captures come one piece at a time, for the same reason.
     MoveList list;
-    generateMoves(*attackTables, board, list);
+    U64 pieces = appendCapturesOfNextPiece(*attackTables, board, captureCandidates(*attackTables, board), list);
+    bool quietDone = false;
+    // At depth 1 each child is a horizon node: with the capture search it counts itself and its
+    // capture-search node, then stands pat when it can; without, it returns its static score.
+    const bool horizon = depth == 1;
+    const std::int32_t e = horizon ? zivEvaluator().evaluate(board) : 0;
+    const bool always = !useQuiescence || -1 < QUIESCENCE_LIMIT;
+    const int childNodes = useQuiescence ? 2 : 1;
     std::int32_t best = -INFINITY_SCORE;
-    for (Move m : list) {
+    for (std::size_t i = 0;; ++i) {
+        while (i == list.size()) {
+            if (pieces) {
+                pieces = appendCapturesOfNextPiece(*attackTables, board, pieces, list);
+            } else if (!quietDone) {
+                generateQuietMoves(*attackTables, board, list);
+                quietDone = true;
+            } else {
+                break;
+            }
+        }
+        if (i == list.size()) break;
+        const Move m = list[i];
         ++ply;
         alpha = std::max(alpha, best);
-        board.doMove(m);
-        const std::int32_t score = -alphaBeta(board, depth - 1, -beta, -alpha);
+        std::int32_t score;
+        if (!horizon || scoreChild(board, m, e, alpha, always, childNodes, score) != Child::Scored) {
+            board.doMove(m);
+            score = -alphaBeta(board, depth - 1, -beta, -alpha);
+            board.undoMove(m);
+        }
         --ply;
         if (score > best) {
             best = score;
             recordPV(m);
         }
-        board.undoMove(m);
         if (best >= beta || aborted) break;
     }
     return best;
@@ -125,28 +150,55 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int
     pvLength[ply] = ply;
     if (!board.whiteKing()) return board.whiteToMove() ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
     if (!board.blackKing()) return board.whiteToMove() ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+    return quiesceEvaluated(board, depth, alpha, beta, zivEvaluator().evaluate(board));
+}
+
+std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
+                                                        std::int32_t e) {
     if (timeCheck && (aborted || timeUp())) return 0;
-    if (depth < QUIESCENCE_LIMIT) return staticScore(board);
+    const std::int32_t stand = board.whiteToMove() ? e : -e;
+    if (depth < QUIESCENCE_LIMIT) return stand;
 
     // With or without captures, a stand-pat score at or above beta is the result: test it
     // before generating, so that such nodes generate nothing.
-    const std::int32_t stand = staticScore(board);
     if (stand >= beta) return stand;
+    // The captures come one piece at a time: a cut-off spares the generation of the rest.
+    U64 pieces = captureCandidates(*attackTables, board);
     MoveList list;
-    generateCaptures(*attackTables, board, list);
+    pieces = appendCapturesOfNextPiece(*attackTables, board, pieces, list);
     if (list.empty()) return stand;
+    const bool always = depth - 1 < QUIESCENCE_LIMIT;
     std::int32_t best = stand;
-    for (Move m : list) {
+    for (std::size_t i = 0;; ++i) {
+        if (i == list.size()) {
+            if (!pieces) break;
+            list.clear();
+            i = 0;
+            pieces = appendCapturesOfNextPiece(*attackTables, board, pieces, list);
+            if (list.empty()) break;
+        }
+        const Move m = list[i];
         ++ply;
         alpha = std::max(alpha, best);
-        board.doMove(m);
-        const std::int32_t score = -quiesce(board, depth - 1, -beta, -alpha);
+        std::int32_t score;
+        const Child child = scoreChild(board, m, e, alpha, always, 1, score);
+        if (child == Child::Evaluated) {
+            // The child's count, done here: its kings stand and its evaluation is known.
+            board.doMove(m);
+            ++nodes;
+            pvLength[ply] = ply;
+            score = -quiesceEvaluated(board, depth - 1, -beta, -alpha, score);
+            board.undoMove(m);
+        } else if (child == Child::Unknown) {
+            board.doMove(m);
+            score = -quiesce(board, depth - 1, -beta, -alpha);
+            board.undoMove(m);
+        }
         --ply;
         if (score > best) {
             best = score;
             recordPV(m);
         }
-        board.undoMove(m);
         if (best >= beta || aborted) break;
     }
     return best;

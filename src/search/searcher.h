@@ -80,10 +80,52 @@ public:
     bool plainMoves = false;  // write the principal variation as e2e4 instead of e2-e4
 
 private:
+    // Every searcher is built with a ZivEvaluator (the destructor deletes one): calling it as
+    // such lets the compiler inline the evaluation into the search.
+    ZivEvaluator& zivEvaluator() { return *static_cast<ZivEvaluator*>(evaluator); }
     std::int32_t staticScore(const Board& b) {
-        const std::int32_t e = evaluator->evaluate(b);
+        const std::int32_t e = zivEvaluator().evaluate(b);
         return b.whiteToMove() ? e : -e;
     }
+    // What the parent knows of a child before making its move.
+    enum class Child {
+        Unknown,    // to be searched
+        Evaluated,  // to be searched; its evaluation is known and both kings stand
+        Scored,     // scored without being searched
+    };
+    // A child that would only count itself (and, below alphaBeta, its capture-search node) and
+    // return its static score is scored from the move word: same count, same score, same PV
+    // length, and no make or unmake. `e` is the board's evaluation (White's view), `alpha` the
+    // window bound the child gets as -beta; `always` when the child returns its static score
+    // whatever the window. `value` is the score for Scored, the child's evaluation (White's
+    // view) for Evaluated. A child is searched when the evaluator cannot score its move without
+    // making it, when its stand-pat score does not reach its beta, or when it would read the clock.
+    Child scoreChild(const Board& b, Move m, std::int32_t e, std::int32_t alpha, bool always, int childNodes,
+                     std::int32_t& value) {
+        std::int32_t after;
+        if (!zivEvaluator().evaluateAfter(b, m, e, after)) {
+            if (!b.takesLastKing(m)) return Child::Unknown;
+            // The child finds its king gone before anything else (before the clock too), below
+            // alphaBeta as well.
+            value = KING_LOSS_SCORE;
+            nodes += 1;
+            pvLength[ply] = ply;
+            return Child::Scored;
+        }
+        value = after;
+        // While the clock is watched, a node numbered 1 modulo 4096 reads it (timeUp): such a
+        // child is searched, so that the clock is read at the same nodes.
+        if (timeCheck && ((nodes & 4095) == 0 || (childNodes == 2 && (nodes & 4095) == 4095))) return Child::Evaluated;
+        // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
+        const std::int32_t score = b.whiteToMove() ? after : -after;
+        if (!always && score > alpha) return Child::Evaluated;
+        value = score;
+        nodes += childNodes;
+        pvLength[ply] = ply;
+        return Child::Scored;
+    }
+    // The capture-search node after its count and king test, with its evaluation `e` known.
+    std::int32_t quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e);
     void recordPV(Move m) {
         const int p = ply;
         pv[p][p] = m;

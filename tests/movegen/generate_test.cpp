@@ -496,4 +496,39 @@ TEST(FullList, MatchesTheRulesOverRandomWalks) {
     EXPECT_GT(positions, 1500);
 }
 
+// The captures one piece at a time: every call appends the captures of exactly one piece (none
+// only at the end), and the calls together give generateCaptures' list, word for word.
+TEST(Captures, OnePieceAtATimeGivesTheSameList) {
+    Lcg rng(14);
+    int split = 0;
+    for (const char* text : samplePositions()) {
+        for (int walk = 0; walk < 4; ++walk) {
+            Board b = fen(text);
+            for (int ply = 0; ply < 80; ++ply) {
+                std::vector<Move> pieces;
+                MoveList l;
+                U64 left = captureCandidates(tables(), b);
+                while (left) {
+                    const std::size_t before = l.size();
+                    left = appendCapturesOfNextPiece(tables(), b, left, l);
+                    if (l.size() == before) {
+                        ASSERT_EQ(0u, left) << text;
+                        break;
+                    }
+                    for (std::size_t i = before; i < l.size(); ++i)
+                        ASSERT_EQ(moveFrom(l[before]), moveFrom(l[i])) << text << " one piece per call";
+                    split += l.size() > before && before > 0;
+                }
+                ASSERT_EQ(describeAll(std::vector<Move>(l.begin(), l.end())), describeAll(captures(b))) << text << " ply " << ply;
+                MoveList all;
+                generateMoves(tables(), b, all);
+                if (all.empty()) break;
+                b.doMove(all[rng.next(static_cast<unsigned>(all.size()))]);
+                if (!b.whiteKing() || !b.blackKing()) break;
+            }
+        }
+    }
+    EXPECT_GT(split, 100);
+}
+
 }  // namespace

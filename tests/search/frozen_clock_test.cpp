@@ -226,4 +226,32 @@ TEST_F(FrozenClockTest, NoPassStartsOnceAnEighthOfTheTimeHasGone) {
     }
 }
 
+TEST_F(FrozenClockTest, ADistantHardDeadlineChangesNoPass) {
+    // Passes beyond depth 3 under a hard deadline watch the clock; one that never expires must
+    // leave every pass as it is without one: the same node counts, lines and move. The clock
+    // advances 10 ms per reading, so both runs deepen alike and stop after the same pass.
+    fakeclock::step = 10000;
+    const struct {
+        const char* position;
+        float seconds;  // enough for five passes
+    } cases[] = {{kStart, 1.6f}, {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 2.4f}};
+    for (const auto& c : cases) {
+        const char* position = c.position;
+        std::string out[2];
+        Move chosen[2];
+        for (int watched = 0; watched < 2; ++watched) {
+            fakeclock::value = 5000000;
+            game.searcher->setHardDeadline(watched == 1, 1e6);
+            Board b = fen(position);
+            out[watched] = captureStdout([&] { chosen[watched] = game.searcher->chooseMove(b, c.seconds); });
+        }
+        game.searcher->setHardDeadline(false, 0);
+        int passes = 0;
+        for (const std::string& l : lines(out[0])) passes += startsWith(l, "Analysed:");
+        EXPECT_GE(passes, 5) << position;  // passes 4 and up ran with the clock watched
+        EXPECT_EQ(out[0], out[1]) << position;
+        EXPECT_EQ(chosen[0], chosen[1]) << position;
+    }
+}
+
 }  // namespace
