@@ -18,6 +18,8 @@ export function checkFen(text) {
   if (!check.ok) return {ok: false, error: check.error.replace(/^Invalid FEN:\s*/i, '').replace(/\.$/, '')}
   const game = new Chess(fen)
   const fields = fen.split(' ')
+  // chess.js lets a '-' stand among the letters ("K-").
+  if (fields[2] !== '-' && !/^[KQkq]+$/.test(fields[2])) return {ok: false, error: 'castling availability is invalid'}
   for (const right of fields[2] === '-' ? [] : fields[2]) {
     const need = CASTLING[right]
     const king = game.get(need.king)

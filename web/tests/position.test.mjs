@@ -14,6 +14,10 @@ test('FENs the page refuses, with the reason', () => {
     ['4k2r/8/8/8/8/8/8/R4K2 w Qk - 0 1', /castling right Q needs a king on e1 and a rook on a1/],
     ['4k2r/8/8/8/8/8/8/R3K3 w Qq - 0 1', /castling right q needs/],
     ['4k2r/8/8/8/8/8/8/R3K3 w QR - 0 1', /castling/],
+    // A '-' among the letters, which chess.js lets through.
+    ['r3k2r/8/8/8/8/8/8/R3K2R w K- - 0 1', /castling availability is invalid/],
+    ['r3k2r/8/8/8/8/8/8/R3K2R w -k - 0 1', /castling availability is invalid/],
+    ['r3k2r/8/8/8/8/8/8/R3K2R b -- - 0 1', /castling availability is invalid/],
     // Black, who has just moved, left the king attacked: White could take it.
     ['k6R/8/8/8/8/8/8/K7 w - - 0 1', /the side not to move \(Black\) is in check/],
     ['K5r1/8/8/8/8/8/8/7k b - - 0 1', /the side not to move \(White\) is in check/],
