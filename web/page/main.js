@@ -4,7 +4,7 @@ import {Chessboard, COLOR, FEN, INPUT_EVENT_TYPE, BORDER_TYPE} from 'cm-chessboa
 import {Markers, MARKER_TYPE} from 'cm-chessboard/src/extensions/markers/Markers.js'
 import {Chess, DEFAULT_POSITION} from 'chess.js'
 import {EngineSession} from './engine-client.js'
-import {checkFen} from './position.js'
+import {beforeAdvance, checkFen} from './position.js'
 import {coordinateMove, countText, gameEnd, moveText, parseEngineLine, scoreText, variationText}
   from './thinking.js'
 
@@ -98,8 +98,14 @@ function startEngine() {
   return state.engineReady
 }
 
-function setupText() {
-  return state.startFen ? `fen ${state.startFen}` : 'startpos'
+// The game as the engine is given it: {setup, moves}. The engine takes en passant only after a
+// two-square advance made on its board, not from a FEN's en passant square, so a game set up with
+// one starts for the engine before that advance.
+function engineGame() {
+  if (state.startFen === null) return {setup: 'startpos', moves: playedMoves()}
+  const advance = beforeAdvance(state.startFen)
+  if (!advance) return {setup: `fen ${state.startFen}`, moves: playedMoves()}
+  return {setup: `fen ${advance.fen}`, moves: [advance.move, ...playedMoves()]}
 }
 
 function playedMoves() {
@@ -117,8 +123,7 @@ async function engineMove() {
   try {
     await state.engineReady
     answer = await session.search({
-      setup: setupText(),
-      moves: playedMoves(),
+      ...engineGame(),
       movetimeMs: movetimeMs(),
       // The book knows only games from the start position.
       book: ui.book.checked && state.startFen === null,

@@ -35,3 +35,20 @@ export function checkFen(text) {
   }
   return {ok: true, fen: game.fen()}
 }
+
+// For a FEN with an en passant square: the position before the two-square advance that gave it,
+// and that advance in coordinate form ({fen, move}); null for a FEN without one. The move number
+// is that of the advance; the half-move clock is 0.
+export function beforeAdvance(fen) {
+  const fields = fen.split(' ')
+  const passed = fields[3]
+  if (passed === '-') return null
+  const mover = fields[1] === 'w' ? 'b' : 'w'
+  const from = passed[0] + (mover === 'w' ? '2' : '7')
+  const to = passed[0] + (mover === 'w' ? '4' : '5')
+  const game = new Chess(fen)
+  game.remove(to)
+  game.put({type: 'p', color: mover}, from)
+  const number = Math.max(1, Number(fields[5]) - (mover === 'b' ? 1 : 0))
+  return {fen: [game.fen().split(' ')[0], mover, fields[2], '-', '0', String(number)].join(' '), move: from + to}
+}

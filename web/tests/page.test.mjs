@@ -387,6 +387,31 @@ test('set-up from FEN, promotion choice, legal-target markers, take-back', {time
   })
 })
 
+test('en passant as the first move of a position set up, for White by click and for Black by drag', {timeout: 90000}, async () => {
+  await withPage(async (page) => {
+    await page.fill('#movetime', '0.1')
+    await page.setChecked('#book', false)
+    for (const [fen, from, to, move] of [
+      ['rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3', 'e5', 'd6', clickMove],
+      ['rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 3', 'e4', 'd3', dragMove],
+    ]) {
+      await page.fill('#fen-input', fen)
+      await page.click('#set-fen')
+      await expectBoard(page, gamePieces(new Chess(fen)), fen)
+      await boardTurned(page, fen.split(' ')[1])
+      await move(page, from, to)
+      await waitHumanTurn(page, 2)
+      const game = new Chess(fen)
+      const capture = game.move({from, to})
+      const [mine, reply] = await listedMoves(page)
+      assert.equal(mine.san, capture.san)
+      assert.doesNotThrow(() => game.move({from: reply.move.slice(0, 2), to: reply.move.slice(2, 4), promotion: reply.move[4]}),
+        `the engine's reply ${reply.move} after ${capture.san} in ${fen}`)
+      await expectBoard(page, gamePieces(game), `after ${capture.san} and the reply`)
+    }
+  })
+})
+
 test('every game opens from a fresh book seed', {timeout: 60000}, async () => {
   await withPage(async (page) => {
     const lines = []

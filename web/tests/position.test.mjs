@@ -1,7 +1,8 @@
 // The page's check of a FEN typed by the user, under Node.
 import {test} from 'node:test'
 import assert from 'node:assert/strict'
-import {checkFen} from '../page/position.js'
+import {Chess} from 'chess.js'
+import {beforeAdvance, checkFen} from '../page/position.js'
 
 test('FENs the page refuses, with the reason', () => {
   const cases = [
@@ -39,4 +40,22 @@ test('FENs the page takes, written as chess.js writes them', () => {
     ['rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1', 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1'],
   ]
   for (const [fen, written] of cases) assert.deepEqual(checkFen(fen), {ok: true, fen: written}, fen)
+})
+
+test('the position before the two-square advance of an en passant square', () => {
+  const cases = [
+    ['rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3',
+      {fen: 'rnbqkbnr/pppppppp/8/4P3/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2', move: 'd7d5'}],
+    ['rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 3',
+      {fen: 'rnbqkbnr/pppp1ppp/8/8/4p3/8/PPPPPPPP/RNBQKBNR w KQkq - 0 3', move: 'd2d4'}],
+    ['4k3/8/8/8/Pp6/8/8/4K3 b - a3 0 40', {fen: '4k3/8/8/8/1p6/8/P7/4K3 w - - 0 40', move: 'a2a4'}],
+    ['4k3/8/8/6Pp/8/8/8/4K3 w - h6 0 41', {fen: '4k3/7p/8/6P1/8/8/8/4K3 b - - 0 40', move: 'h7h5'}],
+  ]
+  for (const [fen, before] of cases) {
+    assert.deepEqual(beforeAdvance(fen), before, fen)
+    const game = new Chess(before.fen)
+    game.move({from: before.move.slice(0, 2), to: before.move.slice(2)})
+    assert.equal(game.fen(), fen, `${before.move} from the position before leads to ${fen}`)
+  }
+  assert.equal(beforeAdvance('rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'), null)
 })
