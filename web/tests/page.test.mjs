@@ -454,8 +454,9 @@ test('copying: to the clipboard, or into the text field when the clipboard is re
   assert.match(field.value, /\[White "You"\]/)
 })
 
-test('layout: a square board beside the panels, above them on a narrow screen', {timeout: 30000}, async () => {
-  for (const [viewport, beside] of [[{width: 1100, height: 760}, true], [{width: 420, height: 900}, false]]) {
+test('layout: a square board beside the panels, above them on a narrow screen', {timeout: 60000}, async () => {
+  for (const [viewport, beside] of [[{width: 1100, height: 760}, true], [{width: 420, height: 900}, false],
+    [{width: 320, height: 640}, false]]) {
     await withPage(async (page) => {
       const box = await page.evaluate(() => {
         const rect = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON()
@@ -469,6 +470,23 @@ test('layout: a square board beside the panels, above them on a narrow screen', 
       assert.ok(box.page <= viewport.width, `no sideways scrolling, ${what}`)
       if (beside) assert.ok(box.side.left >= box.board.right && box.side.top < box.board.bottom, `panels beside, ${what}`)
       else assert.ok(box.side.top >= box.board.bottom, `panels below, ${what}`)
+
+      // The four promotion choices fit in their dialog.
+      await page.fill('#fen-input', '7k/P6p/8/8/8/8/8/K7 w - - 0 1')
+      await page.click('#set-fen')
+      await page.evaluate(() => window.scrollTo(0, 0))
+      await clickMove(page, 'a7', 'a8')
+      await page.waitForSelector('#promotion:not([hidden])')
+      const dialog = await page.evaluate(() => {
+        const rect = (element) => element.getBoundingClientRect().toJSON()
+        return {box: rect(document.getElementById('promotion')),
+          choices: [...document.querySelectorAll('#promotion .promotion-choices button')].map(rect)}
+      })
+      for (const choice of dialog.choices) {
+        const where = `${viewport.width} x ${viewport.height}: choice ${JSON.stringify(choice)} in ${JSON.stringify(dialog.box)}`
+        assert.ok(choice.left >= dialog.box.left && choice.right <= dialog.box.right, `a choice inside the dialog, ${where}`)
+        assert.ok(choice.width >= 40 && Math.abs(choice.width - choice.height) < 1, `a square choice of 40px or more, ${where}`)
+      }
     }, {viewport})
   }
 })
