@@ -12,6 +12,7 @@ const WORKER_URL = 'engine/pellandor-worker.js'
 const LOG_LIMIT = 500
 const LAST_MOVE = {class: 'marker-last-move', slice: 'markerSquare'}
 const CHECK = {class: 'marker-check', slice: 'markerCircle'}
+const GAVE_UP = 'The engine stopped several times; start a new game to try again.'
 
 const $ = (id) => document.getElementById(id)
 const ui = {
@@ -72,7 +73,7 @@ function startEngine() {
       if (++state.restarts > 3) {
         log(`engine stopped (${error.message})`)
         refresh()
-        showStatus('The engine stopped several times; start a new game to try again.', 'error')
+        showStatus(GAVE_UP, 'error')
         return
       }
       log(`engine stopped (${error.message}); starting a new one`)
@@ -91,10 +92,8 @@ function startEngine() {
       document.body.dataset.firstReadyMs = String(Math.round(t.readyok))
     }
   })
-  state.engineReady.catch((error) => {
-    // An engine that ended has been replaced already (onExit); only the last one counts.
-    if (!error.abandoned && state.engine === session) showStatus('The engine could not start: ' + error.message, 'error')
-  })
+  // An engine that ended while starting has been replaced, or given up on, by onExit.
+  state.engineReady.catch(() => {})
   return state.engineReady
 }
 
@@ -115,6 +114,11 @@ function playedMoves() {
 async function engineMove() {
   if (state.thinking || state.end) return
   const session = state.engine
+  if (session.closed) {
+    // Given up on after it ended too often (onExit).
+    showStatus(GAVE_UP, 'error')
+    return
+  }
   const fen = state.game.fen()
   state.thinking = true
   clearThinking()
@@ -129,7 +133,8 @@ async function engineMove() {
       book: ui.book.checked && state.startFen === null,
     }, (line) => showThinking(line, fen))
   } catch (error) {
-    if (session === state.engine && !error.abandoned) {
+    // An engine that ended (closed) has been dealt with by onExit, its message included.
+    if (session === state.engine && !session.closed) {
       state.thinking = false
       refresh()
       showStatus('The engine failed: ' + error.message, 'error')

@@ -271,6 +271,45 @@ test('an engine that fails to start is replaced by a new one', {timeout: 60000},
   for (const error of errors) assert.match(error, /ERR_FAILED|Pellandor engine fault|pellandor-web\.wasm/, error)
 })
 
+test('an engine that keeps ending in its search is given up on, with a message that stays', {timeout: 60000}, async () => {
+  await withPage(async (page) => {
+    // Every engine ends (as after a fault) when asked for a move, till the route is lifted.
+    await page.context().route('**/engine/pellandor-worker.js', async (route) => {
+      const script = await (await route.fetch()).text()
+      route.fulfill({contentType: 'text/javascript', body: script + `
+;(function () {
+  const handle = self.onmessage
+  self.onmessage = function (event) {
+    const message = event.data || {}
+    if (message.type === 'line' && /^go /.test(message.text)) self.postMessage({type: 'exit'})
+    else handle(event)
+  }
+})()`})
+    })
+    await page.click('#new-game')
+    await engineReady(page)
+    await page.fill('#movetime', '0.1')
+    await clickMove(page, 'e2', 'e4')
+    await page.waitForFunction(() => document.body.dataset.state !== 'engine')
+    await page.waitForTimeout(300)
+    const stops = await page.$$eval('#engine-log .note', (notes) => notes.filter((n) => /engine stopped/.test(n.textContent)).length)
+    assert.equal(stops, 4, 'three engines replaced, the fourth given up on')
+    assert.match(await page.textContent('#status'), /stopped several times; start a new game/)
+    assert.deepEqual((await listedMoves(page)).map((m) => m.move), ['e2e4'])
+    // Taken back and played again, the move finds no engine and says so.
+    await page.click('#take-back')
+    await clickMove(page, 'e2', 'e4')
+    await page.waitForTimeout(300)
+    assert.equal((await bodyState(page)).state, 'waiting')
+    assert.match(await page.textContent('#status'), /stopped several times; start a new game/)
+    // A new game with working engines plays.
+    await page.context().unroute('**/engine/pellandor-worker.js')
+    await page.click('#new-game')
+    await clickMove(page, 'd2', 'd4')
+    await waitHumanTurn(page, 2)
+  })
+})
+
 test('bad input: invalid FEN, illegal drops, a piece of the side not to move', {timeout: 60000}, async () => {
   await withPage(async (page) => {
     await newGame(page, {side: 'w', movetime: 0.1, book: false})
