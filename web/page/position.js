@@ -10,14 +10,27 @@ const CASTLING = {
 }
 
 // {ok: true, fen} with the FEN as chess.js writes it, or {ok: false, error} saying what is wrong.
-// Beyond chess.js's own checks: every castling right has its king and rook at home, and the
-// side that has just moved is not in check.
+// Beyond chess.js's own checks: every castling right has its king and rook at home, an en
+// passant square follows a two-square advance, and the side that has just moved is not in check.
 export function checkFen(text) {
   const fen = text.trim().replace(/\s+/g, ' ')
   const check = validateFen(fen)
   if (!check.ok) return {ok: false, error: check.error.replace(/^Invalid FEN:\s*/i, '').replace(/\.$/, '')}
   const game = new Chess(fen)
   const fields = fen.split(' ')
+  // chess.js takes an en passant square of the right rank whatever stands around it, and its
+  // fen() then corrupts such a board; the page also replays the advance (beforeAdvance). So the
+  // square the pawn passed and the one it came from must be empty, the pawn on its target.
+  // Checked before anything calls game.fen().
+  if (fields[3] !== '-') {
+    const mover = fields[1] === 'w' ? 'b' : 'w'
+    const from = fields[3][0] + (mover === 'w' ? '2' : '7')
+    const to = fields[3][0] + (mover === 'w' ? '4' : '5')
+    const pawn = game.get(to)
+    if (game.get(fields[3]) || game.get(from) || !(pawn && pawn.type === 'p' && pawn.color === mover)) {
+      return {ok: false, error: `en passant square ${fields[3]} needs a pawn that has just moved from ${from} to ${to}`}
+    }
+  }
   // chess.js lets a '-' stand among the letters ("K-").
   if (fields[2] !== '-' && !/^[KQkq]+$/.test(fields[2])) return {ok: false, error: 'castling availability is invalid'}
   for (const right of fields[2] === '-' ? [] : fields[2]) {

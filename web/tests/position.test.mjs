@@ -19,6 +19,12 @@ test('FENs the page refuses, with the reason', () => {
     ['r3k2r/8/8/8/8/8/8/R3K2R w K- - 0 1', /castling availability is invalid/],
     ['r3k2r/8/8/8/8/8/8/R3K2R w -k - 0 1', /castling availability is invalid/],
     ['r3k2r/8/8/8/8/8/8/R3K2R b -- - 0 1', /castling availability is invalid/],
+    // An en passant square that no two-square advance can have left.
+    ['rnbqkbnr/pppp1ppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR b KQkq e3 0 1', /en passant square e3 needs a pawn that has just moved from e2 to e4/],
+    ['rnbqkbnr/pppp1ppp/8/8/3pP3/4P3/PPP2PPP/RNBQKBNR b KQkq e3 0 1', /en passant square e3 needs/],
+    ['rnbqkbnr/pppp1ppp/8/8/3pP3/8/PPPPPPPP/RNBQKBNR b KQkq e3 0 1', /en passant square e3 needs/],
+    ['rnbqkbnr/pppp1ppp/8/8/3pN3/8/PPPP1PPP/RNBQKB1R b KQkq e3 0 1', /en passant square e3 needs/],
+    ['rnbqkbnr/ppp1pppp/3p4/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3', /en passant square d6 needs a pawn that has just moved from d7 to d5/],
     // Black, who has just moved, left the king attacked: White could take it.
     ['k6R/8/8/8/8/8/8/K7 w - - 0 1', /the side not to move \(Black\) is in check/],
     ['K5r1/8/8/8/8/8/8/7k b - - 0 1', /the side not to move \(White\) is in check/],
