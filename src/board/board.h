@@ -52,6 +52,11 @@ struct Board {
     // at every node, and the call overhead is a tenth of the work there.
     PEL_ALWAYS_INLINE void doMove(Move m);
     PEL_ALWAYS_INLINE void undoMove(Move m);
+    // doMove and undoMove for a move that psqChangeOf(m, change) accepted and that captures: a
+    // pawn, knight, bishop or rook or queen takes an opposing pawn to queen without promoting.
+    // Same board as doMove and undoMove, with none of their tests.
+    PEL_ALWAYS_INLINE void doPlainCapture(Move m, std::int32_t change);
+    PEL_ALWAYS_INLINE void undoPlainCapture(Move m, std::int32_t change);
     // The change doMove(m) would make to psqScore, told without making the move, for a move of
     // a pawn, knight, bishop, rook or queen that neither promotes, nor takes en passant, nor
     // takes a king (the king squares stay as they are); false for every other word.

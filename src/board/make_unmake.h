@@ -247,6 +247,48 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     setRot(*this, from);
 }
 
+// The capture path of doMove with what psqChangeOf established taken for granted: the captured
+// piece is an opponent's pawn to queen (so only its own board and the opposing occupancy lose
+// the square), the rotated boards keep the occupied target and lose the origin.
+PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, std::int32_t change) {
+    using namespace make_detail;
+    history.push_back(0);
+    flags &= ~kRightsOfWord[(w >> 22) & 0xF];
+    const int piece = movePiece(w);
+    const int from = moveFrom(w), to = moveTo(w);
+    const U64 mf = masks[from], mt = masks[to];
+    const bool white = piece <= 6;
+    (white ? b_occupied : w_occupied) ^= mt;
+    pieceBoard(mailbox[to]) &= ~mt;
+    moveBit(white ? w_occupied : b_occupied, mf, mt);
+    moveBit(pieceBoard(piece), mf, mt);
+    psqScore += change;
+    toggleRot(*this, from);
+    mailbox[from] = 0;
+    mailbox[to] = static_cast<std::uint8_t>(piece);
+    flags ^= WHITE_TO_MOVE;
+}
+
+PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, std::int32_t change) {
+    using namespace make_detail;
+    history.pop_back();
+    flags |= kRightsOfWord[(w >> 22) & 0xF];
+    flags ^= WHITE_TO_MOVE;
+    const int piece = movePiece(w);
+    const int from = moveFrom(w), to = moveTo(w);
+    const U64 mf = masks[from], mt = masks[to];
+    const bool white = piece <= 6;
+    const int captured = moveCaptured(w);
+    moveBit(white ? w_occupied : b_occupied, mt, mf);
+    moveBit(pieceBoard(piece), mt, mf);
+    pieceBoard(captured) |= mt;
+    (white ? b_occupied : w_occupied) |= mt;
+    psqScore -= change;
+    mailbox[from] = static_cast<std::uint8_t>(piece);
+    mailbox[to] = static_cast<std::uint8_t>(captured);
+    setRot(*this, from);
+}
+
 inline bool Board::psqChangeOf(Move w, std::int32_t& change) const {
     using namespace make_detail;
     const int piece = movePiece(w);

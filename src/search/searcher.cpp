@@ -183,12 +183,14 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
         std::int32_t score;
         const Child child = scoreChild(board, m, e, alpha, always, 1, score);
         if (child == Child::Evaluated) {
-            // The child's count, done here: its kings stand and its evaluation is known.
-            board.doMove(m);
+            // The child's count, done here: its kings stand and its evaluation is known. Every
+            // move here captures, and an evaluated one is a plain capture (Board::psqChangeOf).
+            const std::int32_t change = score - e;
+            board.doPlainCapture(m, change);
             ++nodes;
             pvLength[ply] = ply;
             score = -quiesceEvaluated(board, depth - 1, -beta, -alpha, score);
-            board.undoMove(m);
+            board.undoPlainCapture(m, change);
         } else if (child == Child::Unknown) {
             board.doMove(m);
             score = -quiesce(board, depth - 1, -beta, -alpha);

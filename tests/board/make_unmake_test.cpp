@@ -75,6 +75,42 @@ TEST(MakeUnmake, RandomWalks) {
     }
 }
 
+// The capture search's plain capture against doMove and undoMove: for every capture that
+// psqChangeOf scores along random walks, the same board after the move and after taking it back.
+TEST(MakeUnmake, PlainCaptureMatchesDoMove) {
+    Lcg rng(777);
+    int checked = 0;
+    auto same = [](const Board& a, const Board& b) {
+        if (auto r = sameState(Snapshot(a), Snapshot(b)); !r) return r;
+        if (a.psqScore != b.psqScore) return ::testing::AssertionFailure() << "psqScore " << a.psqScore << " vs " << b.psqScore;
+        if (a.w_king_squares != b.w_king_squares || a.b_king_squares != b.b_king_squares)
+            return ::testing::AssertionFailure() << "king squares";
+        return ::testing::AssertionSuccess();
+    };
+    for (const char* text : samplePositions()) {
+        for (int walk = 0; walk < 6; ++walk) {
+            Board b = fen(text);
+            for (int ply = 0; ply < 60; ++ply) {
+                const std::vector<Move> moves = generated(b);
+                if (moves.empty() || b.whiteKing() == 0 || b.blackKing() == 0) break;
+                for (Move m : moves) {
+                    std::int32_t change;
+                    if (!(m & CAPTURE) || !b.psqChangeOf(m, change)) continue;
+                    Board viaMove(b), viaPlain(b);
+                    viaMove.doMove(m);
+                    viaPlain.doPlainCapture(m, change);
+                    ASSERT_TRUE(same(viaMove, viaPlain)) << text << " " << describe(m);
+                    viaPlain.undoPlainCapture(m, change);
+                    ASSERT_TRUE(same(b, viaPlain)) << text << " undo " << describe(m);
+                    ++checked;
+                }
+                b.doMove(moves[rng.next(static_cast<unsigned>(moves.size()))]);
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST(MakeUnmake, PawnDoubleAdvanceRecordsOrigin) {
     Board b;
     const Snapshot start(b);
