@@ -14,6 +14,13 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list);
 // the pieces still to visit (0 at the end). The board must not change in between.
 inline U64 captureCandidates(const AttackTables& t, const Board& b);
 U64 appendCapturesOfNextPiece(const AttackTables& t, const Board& b, U64 pieces, MoveList& list);
+// Captures of one piece: at most one per direction (eight for a queen, knight or king), or two
+// targets times four promotions for a pawn (a pawn that can take en passant does not promote).
+constexpr int kMaxPieceCaptures = 8;
+// The same step written to `out` (room for kMaxPieceCaptures): the captures of the next piece
+// of `pieces` that has any, their count returned and the visited pieces taken out of `pieces`.
+// Inline, so that the capture search runs it without a call and without a move list.
+PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, U64& pieces, Move* out);
 // Appends the non-captures of the side to move.
 void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list);
 // Defined here, so that the search node that calls it inlines it.
@@ -42,6 +49,139 @@ inline U64 captureCandidates(const AttackTables& t, const Board& b) {
         if (!(t.king_attacks[s] & opp) && kings == t.masks[s]) silent = kings;
     }
     return (own & ~pawns & ~silent) | capturingPawns;
+}
+
+namespace gen_detail {
+
+constexpr int kAllRights = CASTLE_WHITE_KINGSIDE | CASTLE_WHITE_QUEENSIDE | CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE;
+
+// Right bits carried by a king or by a rook leaving its own corner, for rights that are held.
+inline Move pieceRightBits(int piece, int s, int flags) {
+    Move bits = 0;
+    switch (piece) {
+        case W_KING:
+            if (flags & CASTLE_WHITE_KINGSIDE) bits |= CLEARS_WHITE_KINGSIDE;
+            if (flags & CASTLE_WHITE_QUEENSIDE) bits |= CLEARS_WHITE_QUEENSIDE;
+            break;
+        case B_KING:
+            if (flags & CASTLE_BLACK_KINGSIDE) bits |= CLEARS_BLACK_KINGSIDE;
+            if (flags & CASTLE_BLACK_QUEENSIDE) bits |= CLEARS_BLACK_QUEENSIDE;
+            break;
+        case W_ROOK:
+            if (s == 56 && (flags & CASTLE_WHITE_KINGSIDE)) bits |= CLEARS_WHITE_KINGSIDE;
+            if (s == 63 && (flags & CASTLE_WHITE_QUEENSIDE)) bits |= CLEARS_WHITE_QUEENSIDE;
+            break;
+        case B_ROOK:
+            if (s == 0 && (flags & CASTLE_BLACK_KINGSIDE)) bits |= CLEARS_BLACK_KINGSIDE;
+            if (s == 7 && (flags & CASTLE_BLACK_QUEENSIDE)) bits |= CLEARS_BLACK_QUEENSIDE;
+            break;
+        default: break;
+    }
+    return bits;
+}
+
+inline int pushPromotions(Move* out, int n, Move base, bool white) {
+    const int first = white ? W_QUEEN : B_QUEEN;
+    for (int p = first; p > first - 4; --p) out[n++] = withPromotion(base, p);
+    return n;
+}
+
+// The captures of the pawn p on s (the higher target first, each as four promotions on the
+// last rank, then en passant); returns the new count.
+inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64 opp, Move* out) {
+    const bool white = p == W_PAWN;
+    const int c = s & 7;
+    int targets[2];
+    bool ok[2];
+    bool promotes;
+    if (white) {
+        targets[0] = s - 7; ok[0] = c != 7 && s >= 8;
+        targets[1] = s - 9; ok[1] = c != 0 && s >= 9;
+        promotes = s <= 15;
+    } else {
+        targets[0] = s + 9; ok[0] = c != 7 && s <= 54;
+        targets[1] = s + 7; ok[1] = c != 0 && s <= 55;
+        promotes = s >= 48;
+    }
+    int n = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!ok[i] || !(opp & t.masks[targets[i]])) continue;
+        const Move base = withCapture(makeMove(p, s, targets[i]), b.pieceAt(targets[i]));
+        if (promotes)
+            n = pushPromotions(out, n, base, white);
+        else
+            out[n++] = base;
+    }
+    const int h = b.historyTop();
+    if (h != 0) {
+        if (white) {
+            if (c != 7 && h == s - 15) out[n++] = withCapture(makeMove(p, s, s - 7), B_PAWN) | EN_PASSANT;
+            if (c != 0 && h == s - 17) out[n++] = withCapture(makeMove(p, s, s - 9), B_PAWN) | EN_PASSANT;
+        } else {
+            if (c != 7 && h == s + 17) out[n++] = withCapture(makeMove(p, s, s + 9), W_PAWN) | EN_PASSANT;
+            if (c != 0 && h == s + 15) out[n++] = withCapture(makeMove(p, s, s + 7), W_PAWN) | EN_PASSANT;
+        }
+    }
+    return n;
+}
+
+}  // namespace gen_detail
+
+PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, U64& pieces, Move* out) {
+    using namespace gen_detail;
+    const bool white = b.whiteToMove();
+    const U64 opp = white ? b.b_occupied : b.w_occupied;
+    U64 own = pieces;
+    int n = 0;
+    while (own) {
+        const int s = topBit(own);
+        own ^= t.masks[s];
+        const int p = b.pieceAt(s);
+        if (p == W_PAWN || p == B_PAWN) {
+            n = pawnCaptures(t, b, p, s, opp, out);
+            if (n) break;
+            continue;
+        }
+        U64 targets;
+        switch (p) {
+            case W_KNIGHT: case B_KNIGHT: targets = t.knight_attacks[s] & opp; break;
+            case W_BISHOP: case B_BISHOP: targets = (t.bishop_rays[s] & opp) ? t.bishopAttacks(b, s) & opp : 0; break;
+            case W_ROOK: case B_ROOK: targets = (t.rook_rays[s] & opp) ? t.rookAttacks(b, s) & opp : 0; break;
+            case W_QUEEN: case B_QUEEN:
+                targets = ((t.rook_rays[s] | t.bishop_rays[s]) & opp) ? t.queenAttacks(b, s) & opp : 0;
+                break;
+            default: targets = t.king_attacks[s] & opp; break;
+        }
+        if (!targets) continue;
+        // Without castling rights (most positions) no word carries a right bit: skip the piece test.
+        const Move bits = (b.flags & kAllRights) ? pieceRightBits(p, s, b.flags) : 0;
+        const Move base = makeMove(p, s, 0) | CAPTURE | bits;
+        do {
+            const int to = topBit(targets);
+            targets ^= t.masks[to];
+            out[n++] = base | (static_cast<Move>(b.pieceAt(to)) << 12) | static_cast<Move>(to);
+        } while (targets);
+        break;
+    }
+    pieces = own;
+    // A capture on an opposing corner removes that corner's right.
+    const int flags = b.flags;
+    if (white) {
+        if (flags & (CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE)) {
+            for (int i = 0; i < n; ++i) {
+                const int to = moveTo(out[i]);
+                if (to == 0 && (flags & CASTLE_BLACK_KINGSIDE)) out[i] |= CLEARS_BLACK_KINGSIDE;
+                if (to == 7 && (flags & CASTLE_BLACK_QUEENSIDE)) out[i] |= CLEARS_BLACK_QUEENSIDE;
+            }
+        }
+    } else if (flags & (CASTLE_WHITE_KINGSIDE | CASTLE_WHITE_QUEENSIDE)) {
+        for (int i = 0; i < n; ++i) {
+            const int to = moveTo(out[i]);
+            if (to == 56 && (flags & CASTLE_WHITE_KINGSIDE)) out[i] |= CLEARS_WHITE_KINGSIDE;
+            if (to == 63 && (flags & CASTLE_WHITE_QUEENSIDE)) out[i] |= CLEARS_WHITE_QUEENSIDE;
+        }
+    }
+    return n;
 }
 
 // Captures followed by quiet moves, into an emptied list.

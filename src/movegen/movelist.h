@@ -36,6 +36,8 @@ public:
         while (size_ + extra > capacity_) grow();
     }
     void pushUnchecked(const T& v) { ptr_[size_++] = v; }
+    // Takes in `n` entries written past the end, into room made by reserveExtra.
+    void grewBy(std::size_t n) { size_ += n; }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }

@@ -162,20 +162,20 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
     // With or without captures, a stand-pat score at or above beta is the result: test it
     // before generating, so that such nodes generate nothing.
     if (stand >= beta) return stand;
-    // The captures come one piece at a time: a cut-off spares the generation of the rest.
+    // The captures come one piece at a time: a cut-off spares the generation of the rest. One
+    // piece's captures fit in a small array: no move list to set up and take down.
     U64 pieces = captureCandidates(*attackTables, board);
-    MoveList list;
-    pieces = appendCapturesOfNextPiece(*attackTables, board, pieces, list);
-    if (list.empty()) return stand;
+    Move list[kMaxPieceCaptures];
+    int count = nextPieceCaptures(*attackTables, board, pieces, list);
+    if (count == 0) return stand;
     const bool always = depth - 1 < QUIESCENCE_LIMIT;
     std::int32_t best = stand;
-    for (std::size_t i = 0;; ++i) {
-        if (i == list.size()) {
+    for (int i = 0;; ++i) {
+        if (i == count) {
             if (!pieces) break;
-            list.clear();
             i = 0;
-            pieces = appendCapturesOfNextPiece(*attackTables, board, pieces, list);
-            if (list.empty()) break;
+            count = nextPieceCaptures(*attackTables, board, pieces, list);
+            if (count == 0) break;
         }
         const Move m = list[i];
         ++ply;
