@@ -125,11 +125,13 @@ inline U64 AttackTables::rankAttacks(const Board& b, int s) const {
 inline U64 AttackTables::fileAttacks(const Board& b, int s) const {
     return file_attacks[s][(b.occupied_rl90 >> (rl90_map[s] & 0x38)) & 0xFF];
 }
+// The diagonal tables repeat their entries past the diagonal's length (bits of the next
+// diagonals in the index change nothing), so the index needs no mask of the length.
 inline U64 AttackTables::a8h1Attacks(const Board& b, int s) const {
-    return a8h1_attacks[s][(b.occupied_a8h1 >> a8h1_shift[s]) & length_mask[a8h1_length[s]]];
+    return a8h1_attacks[s][(b.occupied_a8h1 >> a8h1_shift[s]) & 0xFF];
 }
 inline U64 AttackTables::a1h8Attacks(const Board& b, int s) const {
-    return a1h8_attacks[s][(b.occupied_a1h8 >> a1h8_shift[s]) & length_mask[a1h8_length[s]]];
+    return a1h8_attacks[s][(b.occupied_a1h8 >> a1h8_shift[s]) & 0xFF];
 }
 
 }  // namespace pel

@@ -238,6 +238,12 @@ TEST(AttackTablesTest, AllSliderEntriesMatchRayWalk) {
                 const U64 want = dir == 0 ? refA8h1Dir(s, occ) : refA1h8Dir(s, occ);
                 ASSERT_EQ(got, want) << "dir " << dir << " square " << s << " occupancy " << o;
             }
+            // Index bits past the diagonal (other diagonals' squares) change nothing.
+            for (int o = 1 << n; o < 256; ++o) {
+                const U64 got = dir == 0 ? t.a8h1_attacks[s][o] : t.a1h8_attacks[s][o];
+                const U64 low = dir == 0 ? t.a8h1_attacks[s][o & ((1 << n) - 1)] : t.a1h8_attacks[s][o & ((1 << n) - 1)];
+                ASSERT_EQ(got, low) << "dir " << dir << " square " << s << " index " << o;
+            }
         }
     }
 }
