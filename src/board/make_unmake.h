@@ -250,14 +250,13 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
 // The capture path of doMove with what psqChangeOf established taken for granted: the captured
 // piece is an opponent's pawn to queen (so only its own board and the opposing occupancy lose
 // the square), the rotated boards keep the occupied target and lose the origin.
-PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
     history.push_back(0);
     flags &= ~kRightsOfWord[(w >> 22) & 0xF];
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
-    const bool white = piece <= 6;
     (white ? b_occupied : w_occupied) ^= mt;
     pieceBoard(mailbox[to]) &= ~mt;
     moveBit(white ? w_occupied : b_occupied, mf, mt);
@@ -269,7 +268,7 @@ PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, std::int32_t change) {
     flags ^= WHITE_TO_MOVE;
 }
 
-PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
     history.pop_back();
     flags |= kRightsOfWord[(w >> 22) & 0xF];
@@ -277,7 +276,6 @@ PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, std::int32_t change) {
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
-    const bool white = piece <= 6;
     const int captured = moveCaptured(w);
     moveBit(white ? w_occupied : b_occupied, mt, mf);
     moveBit(pieceBoard(piece), mt, mf);
@@ -289,10 +287,9 @@ PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, std::int32_t change) {
     setRot(*this, from);
 }
 
-inline bool Board::psqChangeOf(Move w, std::int32_t& change) const {
+PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, bool white, std::int32_t& change) const {
     using namespace make_detail;
     const int piece = movePiece(w);
-    const bool white = piece <= 6;
     const int kind = white ? piece : piece - 6;
     if (kind < W_PAWN || kind > W_QUEEN || (w & (PROMOTION | EN_PASSANT))) return false;
     const int from = moveFrom(w), to = moveTo(w);

@@ -37,8 +37,12 @@ public:
     // leaves the king terms alone and whose square-table change the Board tells without making
     // it (Board::psqChangeOf); false for the other moves.
     bool evaluateAfter(const Board& board, Move m, std::int32_t now, std::int32_t& after) const {
+        return evaluateAfter(board, m, board.whiteToMove(), now, after);
+    }
+    // The same with the side to move given (white == board.whiteToMove()).
+    bool evaluateAfter(const Board& board, Move m, bool white, std::int32_t now, std::int32_t& after) const {
         std::int32_t change;
-        if (!board.psqChangeOf(m, change)) return false;
+        if (!board.psqChangeOf(m, white, change)) return false;
         after = now + change;
         return true;
     }

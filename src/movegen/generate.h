@@ -13,6 +13,9 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list);
 // appendCapturesOfNextPiece appends the captures of the next of them that has any and returns
 // the pieces still to visit (0 at the end). The board must not change in between.
 inline U64 captureCandidates(const AttackTables& t, const Board& b);
+// The same for a side to move known to the caller (white == b.whiteToMove()), so that a search
+// specialised for one side drops the colour tests.
+PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, bool white);
 U64 appendCapturesOfNextPiece(const AttackTables& t, const Board& b, U64 pieces, MoveList& list);
 // Captures of one piece: at most one per direction (eight for a queen, knight or king), or two
 // targets times four promotions for a pawn (a pawn that can take en passant does not promote).
@@ -20,12 +23,15 @@ constexpr int kMaxPieceCaptures = 8;
 // The same step written to `out` (room for kMaxPieceCaptures): the captures of the next piece
 // of `pieces` that has any, their count returned and the visited pieces taken out of `pieces`.
 // Inline, so that the capture search runs it without a call and without a move list.
-PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, U64& pieces, Move* out);
+PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces, Move* out);
+PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, U64& pieces, Move* out) {
+    return nextPieceCaptures(t, b, b.whiteToMove(), pieces, out);
+}
 // Appends the non-captures of the side to move.
 void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list);
 // Defined here, so that the search node that calls it inlines it.
-inline U64 captureCandidates(const AttackTables& t, const Board& b) {
-    const bool white = b.whiteToMove();
+inline U64 captureCandidates(const AttackTables& t, const Board& b) { return captureCandidates(t, b, b.whiteToMove()); }
+PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, bool white) {
     const U64 opp = white ? b.b_occupied : b.w_occupied;
     const U64 own = white ? b.w_occupied : b.b_occupied;
     const int h = b.historyTop();
@@ -127,9 +133,8 @@ inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64
 
 }  // namespace gen_detail
 
-PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, U64& pieces, Move* out) {
+PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces, Move* out) {
     using namespace gen_detail;
-    const bool white = b.whiteToMove();
     const U64 opp = white ? b.b_occupied : b.w_occupied;
     U64 own = pieces;
     int n = 0;
@@ -137,7 +142,7 @@ PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, U
         const int s = topBit(own);
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
-        if (p == W_PAWN || p == B_PAWN) {
+        if (p == (white ? W_PAWN : B_PAWN)) {
             n = pawnCaptures(t, b, p, s, opp, out);
             if (n) break;
             continue;

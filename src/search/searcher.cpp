@@ -130,7 +130,7 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::i
         ++ply;
         alpha = std::max(alpha, best);
         std::int32_t score;
-        if (!horizon || scoreChild(board, m, e, alpha, always, childNodes, score) != Child::Scored) {
+        if (!horizon || scoreChild(board, board.whiteToMove(), m, e, alpha, always, childNodes, score) != Child::Scored) {
             board.doMove(m);
             score = -alphaBeta(board, depth - 1, -beta, -alpha);
             board.undoMove(m);
@@ -150,13 +150,16 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int
     pvLength[ply] = ply;
     if (!board.whiteKing()) return board.whiteToMove() ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
     if (!board.blackKing()) return board.whiteToMove() ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
-    return quiesceEvaluated(board, depth, alpha, beta, zivEvaluator().evaluate(board));
+    const std::int32_t e = zivEvaluator().evaluate(board);
+    return board.whiteToMove() ? quiesceEvaluated<true>(board, depth, alpha, beta, e)
+                               : quiesceEvaluated<false>(board, depth, alpha, beta, e);
 }
 
+template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
                                                         std::int32_t e) {
     if (timeCheck && (aborted || timeUp())) return 0;
-    const std::int32_t stand = board.whiteToMove() ? e : -e;
+    const std::int32_t stand = White ? e : -e;
     if (depth < QUIESCENCE_LIMIT) return stand;
 
     // With or without captures, a stand-pat score at or above beta is the result: test it
@@ -164,9 +167,9 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
     if (stand >= beta) return stand;
     // The captures come one piece at a time: a cut-off spares the generation of the rest. One
     // piece's captures fit in a small array: no move list to set up and take down.
-    U64 pieces = captureCandidates(*attackTables, board);
+    U64 pieces = captureCandidates(*attackTables, board, White);
     Move list[kMaxPieceCaptures];
-    int count = nextPieceCaptures(*attackTables, board, pieces, list);
+    int count = nextPieceCaptures(*attackTables, board, White, pieces, list);
     if (count == 0) return stand;
     const bool always = depth - 1 < QUIESCENCE_LIMIT;
     std::int32_t best = stand;
@@ -174,23 +177,23 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
         if (i == count) {
             if (!pieces) break;
             i = 0;
-            count = nextPieceCaptures(*attackTables, board, pieces, list);
+            count = nextPieceCaptures(*attackTables, board, White, pieces, list);
             if (count == 0) break;
         }
         const Move m = list[i];
         ++ply;
         alpha = std::max(alpha, best);
         std::int32_t score;
-        const Child child = scoreChild(board, m, e, alpha, always, 1, score);
+        const Child child = scoreChild(board, White, m, e, alpha, always, 1, score);
         if (child == Child::Evaluated) {
             // The child's count, done here: its kings stand and its evaluation is known. Every
             // move here captures, and an evaluated one is a plain capture (Board::psqChangeOf).
             const std::int32_t change = score - e;
-            board.doPlainCapture(m, change);
+            board.doPlainCapture(m, White, change);
             ++nodes;
             pvLength[ply] = ply;
-            score = -quiesceEvaluated(board, depth - 1, -beta, -alpha, score);
-            board.undoPlainCapture(m, change);
+            score = -quiesceEvaluated<!White>(board, depth - 1, -beta, -alpha, score);
+            board.undoPlainCapture(m, White, change);
         } else if (child == Child::Unknown) {
             board.doMove(m);
             score = -quiesce(board, depth - 1, -beta, -alpha);

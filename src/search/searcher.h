@@ -100,10 +100,11 @@ private:
     // whatever the window. `value` is the score for Scored, the child's evaluation (White's
     // view) for Evaluated. A child is searched when the evaluator cannot score its move without
     // making it, when its stand-pat score does not reach its beta, or when it would read the clock.
-    Child scoreChild(const Board& b, Move m, std::int32_t e, std::int32_t alpha, bool always, int childNodes,
-                     std::int32_t& value) {
+    // `white`: the side to move at b, known to the caller.
+    Child scoreChild(const Board& b, bool white, Move m, std::int32_t e, std::int32_t alpha, bool always,
+                     int childNodes, std::int32_t& value) {
         std::int32_t after;
-        if (!zivEvaluator().evaluateAfter(b, m, e, after)) {
+        if (!zivEvaluator().evaluateAfter(b, m, white, e, after)) {
             if (!b.takesLastKing(m)) return Child::Unknown;
             // The child finds its king gone before anything else (before the clock too), below
             // alphaBeta as well.
@@ -117,14 +118,16 @@ private:
         // child is searched, so that the clock is read at the same nodes.
         if (timeCheck && ((nodes & 4095) == 0 || (childNodes == 2 && (nodes & 4095) == 4095))) return Child::Evaluated;
         // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
-        const std::int32_t score = b.whiteToMove() ? after : -after;
+        const std::int32_t score = white ? after : -after;
         if (!always && score > alpha) return Child::Evaluated;
         value = score;
         nodes += childNodes;
         pvLength[ply] = ply;
         return Child::Scored;
     }
-    // The capture-search node after its count and king test, with its evaluation `e` known.
+    // The capture-search node after its count and king test, with its evaluation `e` known;
+    // compiled for each side to move (White == board.whiteToMove()), its children for the other.
+    template <bool White>
     std::int32_t quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e);
     void recordPV(Move m) {
         const int p = ply;

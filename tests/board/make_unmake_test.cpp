@@ -98,9 +98,9 @@ TEST(MakeUnmake, PlainCaptureMatchesDoMove) {
                     if (!(m & CAPTURE) || !b.psqChangeOf(m, change)) continue;
                     Board viaMove(b), viaPlain(b);
                     viaMove.doMove(m);
-                    viaPlain.doPlainCapture(m, change);
+                    viaPlain.doPlainCapture(m, b.whiteToMove(), change);
                     ASSERT_TRUE(same(viaMove, viaPlain)) << text << " " << describe(m);
-                    viaPlain.undoPlainCapture(m, change);
+                    viaPlain.undoPlainCapture(m, b.whiteToMove(), change);
                     ASSERT_TRUE(same(b, viaPlain)) << text << " undo " << describe(m);
                     ++checked;
                 }
