@@ -58,6 +58,10 @@ struct Board {
     // `white`: the mover's colour (the side to move), known to the caller.
     PEL_ALWAYS_INLINE void doPlainCapture(Move m, bool white, std::int32_t change);
     PEL_ALWAYS_INLINE void undoPlainCapture(Move m, bool white, std::int32_t change);
+    // The same for any move that psqChangeOf accepted: a plain capture, or a pawn to queen
+    // moving to an empty square without promoting.
+    PEL_ALWAYS_INLINE void doPlainMove(Move m, bool white, std::int32_t change);
+    PEL_ALWAYS_INLINE void undoPlainMove(Move m, bool white, std::int32_t change);
     // The change doMove(m) would make to psqScore, told without making the move, for a move of
     // a pawn, knight, bishop, rook or queen that neither promotes, nor takes en passant, nor
     // takes a king (the king squares stay as they are); false for every other word.

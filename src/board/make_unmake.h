@@ -287,6 +287,52 @@ PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, bool white, std::int32_t 
     setRot(*this, from);
 }
 
+// The quiet path of doMove for such a move: no castling (not a king), no promotion; a pawn's
+// two-square advance still records its origin.
+PEL_ALWAYS_INLINE void Board::doPlainMove(Move w, bool white, std::int32_t change) {
+    using namespace make_detail;
+    if (w & CAPTURE) {
+        doPlainCapture(w, white, change);
+        return;
+    }
+    history.push_back(0);
+    flags &= ~kRightsOfWord[(w >> 22) & 0xF];
+    const int piece = movePiece(w);
+    const int from = moveFrom(w), to = moveTo(w);
+    const U64 mf = masks[from], mt = masks[to];
+    setRot(*this, to);
+    if (piece == (white ? W_PAWN : B_PAWN) && (white ? from - to : to - from) == 16)
+        history.back() = static_cast<std::uint8_t>(from);
+    moveBit(white ? w_occupied : b_occupied, mf, mt);
+    moveBit(pieceBoard(piece), mf, mt);
+    psqScore += change;
+    toggleRot(*this, from);
+    mailbox[from] = 0;
+    mailbox[to] = static_cast<std::uint8_t>(piece);
+    flags ^= WHITE_TO_MOVE;
+}
+
+PEL_ALWAYS_INLINE void Board::undoPlainMove(Move w, bool white, std::int32_t change) {
+    using namespace make_detail;
+    if (w & CAPTURE) {
+        undoPlainCapture(w, white, change);
+        return;
+    }
+    history.pop_back();
+    flags |= kRightsOfWord[(w >> 22) & 0xF];
+    flags ^= WHITE_TO_MOVE;
+    const int piece = movePiece(w);
+    const int from = moveFrom(w), to = moveTo(w);
+    const U64 mf = masks[from], mt = masks[to];
+    moveBit(white ? w_occupied : b_occupied, mt, mf);
+    moveBit(pieceBoard(piece), mt, mf);
+    psqScore -= change;
+    mailbox[to] = 0;
+    mailbox[from] = static_cast<std::uint8_t>(piece);
+    toggleRot(*this, to);
+    setRot(*this, from);
+}
+
 PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, bool white, std::int32_t& change) const {
     using namespace make_detail;
     const int piece = movePiece(w);

@@ -92,12 +92,23 @@ bool AlphaBetaNegamaxSearcher::timeUp() {
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
+    return board.whiteToMove() ? alphaBetaFor<true>(board, depth, alpha, beta)
+                               : alphaBetaFor<false>(board, depth, alpha, beta);
+}
+
+std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
+    return board.whiteToMove() ? quiesceFor<true>(board, depth, alpha, beta)
+                               : quiesceFor<false>(board, depth, alpha, beta);
+}
+
+template <bool White>
+std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
     ++nodes;
     pvLength[ply] = ply;
-    if (!board.whiteKing()) return board.whiteToMove() ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
-    if (!board.blackKing()) return board.whiteToMove() ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+    if (!board.whiteKing()) return White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
+    if (!board.blackKing()) return White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
     if (timeCheck && (aborted || timeUp())) return 0;
-    if (depth <= 0) return useQuiescence ? quiesce(board, depth - 1, alpha, beta) : staticScore(board);
+    if (depth <= 0) return useQuiescence ? quiesceFor<White>(board, depth - 1, alpha, beta) : staticScore(board);
     // Nothing is searched below a window that cannot be beaten; skip the generation too.
     if (beta < -999999) return -INFINITY_SCORE;
 
@@ -105,7 +116,7 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::i
     // have been searched without a cut-off, which visits the same moves in the same order. The
     // captures come one piece at a time, for the same reason.
     MoveList list;
-    U64 pieces = appendCapturesOfNextPiece(*attackTables, board, captureCandidates(*attackTables, board), list);
+    U64 pieces = appendCapturesOfNextPiece(*attackTables, board, captureCandidates(*attackTables, board, White), list);
     bool quietDone = false;
     // At depth 1 each child is a horizon node: with the capture search it counts itself and its
     // capture-search node, then stands pat when it can; without, it returns its static score.
@@ -130,9 +141,17 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::i
         ++ply;
         alpha = std::max(alpha, best);
         std::int32_t score;
-        if (!horizon || scoreChild(board, board.whiteToMove(), m, e, alpha, always, childNodes, score) != Child::Scored) {
+        const Child child = horizon ? scoreChild(board, White, m, e, alpha, always, childNodes, score) : Child::Unknown;
+        if (child == Child::Evaluated) {
+            // The horizon child's own node and its capture-search node, done here without the
+            // king tests and the evaluation: its kings stand and its evaluation is known.
+            const std::int32_t change = score - e;
+            board.doPlainMove(m, White, change);
+            score = -horizonEvaluated<!White>(board, -beta, -alpha, score);
+            board.undoPlainMove(m, White, change);
+        } else if (child == Child::Unknown) {
             board.doMove(m);
-            score = -alphaBeta(board, depth - 1, -beta, -alpha);
+            score = -alphaBetaFor<!White>(board, depth - 1, -beta, -alpha);
             board.undoMove(m);
         }
         --ply;
@@ -145,14 +164,27 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::i
     return best;
 }
 
-std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
+template <bool White>
+std::int32_t AlphaBetaNegamaxSearcher::quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
     ++nodes;
     pvLength[ply] = ply;
-    if (!board.whiteKing()) return board.whiteToMove() ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
-    if (!board.blackKing()) return board.whiteToMove() ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
-    const std::int32_t e = zivEvaluator().evaluate(board);
-    return board.whiteToMove() ? quiesceEvaluated<true>(board, depth, alpha, beta, e)
-                               : quiesceEvaluated<false>(board, depth, alpha, beta, e);
+    if (!board.whiteKing()) return White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
+    if (!board.blackKing()) return White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+    return quiesceEvaluated<White>(board, depth, alpha, beta, zivEvaluator().evaluate(board));
+}
+
+// alphaBeta at depth 0, then quiesce at depth -1, for a board whose kings stand and whose
+// evaluation is e: the same counts, the same clock reading, the same result.
+template <bool White>
+std::int32_t AlphaBetaNegamaxSearcher::horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta,
+                                                        std::int32_t e) {
+    ++nodes;
+    pvLength[ply] = ply;
+    if (timeCheck && (aborted || timeUp())) return 0;
+    if (!useQuiescence) return White ? e : -e;
+    ++nodes;
+    pvLength[ply] = ply;
+    return quiesceEvaluated<White>(board, -1, alpha, beta, e);
 }
 
 template <bool White>
@@ -196,7 +228,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
             board.undoPlainCapture(m, White, change);
         } else if (child == Child::Unknown) {
             board.doMove(m);
-            score = -quiesce(board, depth - 1, -beta, -alpha);
+            score = -quiesceFor<!White>(board, depth - 1, -beta, -alpha);
             board.undoMove(m);
         }
         --ply;

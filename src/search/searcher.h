@@ -125,8 +125,16 @@ private:
         pvLength[ply] = ply;
         return Child::Scored;
     }
-    // The capture-search node after its count and king test, with its evaluation `e` known;
-    // compiled for each side to move (White == board.whiteToMove()), its children for the other.
+    // The searcher's nodes are compiled for each side to move (White == board.whiteToMove()),
+    // their children for the other. quiesceEvaluated: the capture-search node after its count and
+    // king test, with its evaluation `e` known.
+    template <bool White>
+    std::int32_t alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
+    template <bool White>
+    std::int32_t quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
+    // A horizon child (alphaBeta at depth 0) whose kings stand and whose evaluation `e` is known.
+    template <bool White>
+    std::int32_t horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta, std::int32_t e);
     template <bool White>
     std::int32_t quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e);
     void recordPV(Move m) {

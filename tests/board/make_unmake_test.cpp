@@ -75,11 +75,12 @@ TEST(MakeUnmake, RandomWalks) {
     }
 }
 
-// The capture search's plain capture against doMove and undoMove: for every capture that
-// psqChangeOf scores along random walks, the same board after the move and after taking it back.
-TEST(MakeUnmake, PlainCaptureMatchesDoMove) {
+// The search's plain moves against doMove and undoMove: for every move that psqChangeOf scores
+// along random walks (captures, quiet moves, two-square advances), the same board after the
+// move and after taking it back, through doPlainCapture for captures and doPlainMove for all.
+TEST(MakeUnmake, PlainMovesMatchDoMove) {
     Lcg rng(777);
-    int checked = 0;
+    int captures = 0, quiets = 0;
     auto same = [](const Board& a, const Board& b) {
         if (auto r = sameState(Snapshot(a), Snapshot(b)); !r) return r;
         if (a.psqScore != b.psqScore) return ::testing::AssertionFailure() << "psqScore " << a.psqScore << " vs " << b.psqScore;
@@ -93,22 +94,34 @@ TEST(MakeUnmake, PlainCaptureMatchesDoMove) {
             for (int ply = 0; ply < 60; ++ply) {
                 const std::vector<Move> moves = generated(b);
                 if (moves.empty() || b.whiteKing() == 0 || b.blackKing() == 0) break;
+                const bool white = b.whiteToMove();
                 for (Move m : moves) {
                     std::int32_t change;
-                    if (!(m & CAPTURE) || !b.psqChangeOf(m, change)) continue;
-                    Board viaMove(b), viaPlain(b);
+                    if (!b.psqChangeOf(m, change)) continue;
+                    Board viaMove(b);
                     viaMove.doMove(m);
-                    viaPlain.doPlainCapture(m, b.whiteToMove(), change);
+                    if (m & CAPTURE) {
+                        Board viaCapture(b);
+                        viaCapture.doPlainCapture(m, white, change);
+                        ASSERT_TRUE(same(viaMove, viaCapture)) << text << " " << describe(m);
+                        viaCapture.undoPlainCapture(m, white, change);
+                        ASSERT_TRUE(same(b, viaCapture)) << text << " undo " << describe(m);
+                        ++captures;
+                    } else {
+                        ++quiets;
+                    }
+                    Board viaPlain(b);
+                    viaPlain.doPlainMove(m, white, change);
                     ASSERT_TRUE(same(viaMove, viaPlain)) << text << " " << describe(m);
-                    viaPlain.undoPlainCapture(m, b.whiteToMove(), change);
+                    viaPlain.undoPlainMove(m, white, change);
                     ASSERT_TRUE(same(b, viaPlain)) << text << " undo " << describe(m);
-                    ++checked;
                 }
                 b.doMove(moves[rng.next(static_cast<unsigned>(moves.size()))]);
             }
         }
     }
-    EXPECT_GT(checked, 1000);
+    EXPECT_GT(captures, 1000);
+    EXPECT_GT(quiets, 1000);
 }
 
 TEST(MakeUnmake, PawnDoubleAdvanceRecordsOrigin) {
