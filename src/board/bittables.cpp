@@ -39,7 +39,8 @@ U64 walk(int s, int step, U64 blockers, More more) {
 
 }  // namespace
 
-AttackTables::AttackTables() : masks(), knight_attacks(), rank_attacks(), file_attacks(), a8h1_attacks(), a1h8_attacks(), king_attacks(), rook_rays(), bishop_rays() {
+// The four slider tables are written whole below, so they are not zeroed first.
+AttackTables::AttackTables() : masks(), knight_attacks(), king_attacks(), rook_rays(), bishop_rays() {
     const BitTables& bt = BitTables::instance();
     for (int s = 0; s < 64; ++s) masks[s] = bt.masks[s];
 
@@ -56,12 +57,22 @@ AttackTables::AttackTables() : masks(), knight_attacks(), rank_attacks(), file_a
         for (const Step& k : king)
             if (k.ok) king_attacks[s] |= masks[s + k.off];
 
+        // A rank's sets are the first rank's moved up by whole rows, a file's the h-file's moved
+        // across by columns: each is walked once, on the first row or column.
         for (int o = 0; o < 256; ++o) {
             U64 rank = 0, file = 0;
-            for (int j = c + 1; j <= 7; ++j) { rank |= masks[8 * r + j]; if (o & (1 << j)) break; }
-            for (int j = c - 1; j >= 0; --j) { rank |= masks[8 * r + j]; if (o & (1 << j)) break; }
-            for (int i = r - 1; i >= 0; --i) { file |= masks[8 * i + c]; if (o & (1 << i)) break; }
-            for (int i = r + 1; i <= 7; ++i) { file |= masks[8 * i + c]; if (o & (1 << i)) break; }
+            if (r == 0) {
+                for (int j = c + 1; j <= 7; ++j) { rank |= masks[j]; if (o & (1 << j)) break; }
+                for (int j = c - 1; j >= 0; --j) { rank |= masks[j]; if (o & (1 << j)) break; }
+            } else {
+                rank = rank_attacks[c][o] << (8 * r);
+            }
+            if (c == 0) {
+                for (int i = r - 1; i >= 0; --i) { file |= masks[8 * i]; if (o & (1 << i)) break; }
+                for (int i = r + 1; i <= 7; ++i) { file |= masks[8 * i]; if (o & (1 << i)) break; }
+            } else {
+                file = file_attacks[8 * r][o] << c;
+            }
             rank_attacks[s][o] = rank;
             file_attacks[s][o] = file;
         }
