@@ -46,6 +46,9 @@ struct RightsOfWord {
 };
 inline constexpr RightsOfWord kRightsOfWordTable{};
 inline constexpr const int (&kRightsOfWord)[16] = kRightsOfWordTable.v;
+// Most moves carry no right bit: make and unmake test for one before the lookup, which would
+// change nothing.
+inline constexpr Move kRightBits = CLEARS_WHITE_QUEENSIDE | CLEARS_WHITE_KINGSIDE | CLEARS_BLACK_QUEENSIDE | CLEARS_BLACK_KINGSIDE;
 
 // Rook squares of the four castling moves, by king destination; -1 when the move is not castling.
 inline bool castlingRook(bool white, int from, int to, int& rf, int& rt) {
@@ -100,7 +103,7 @@ inline void Board::removeOpponent(bool white, int s) {
 PEL_ALWAYS_INLINE void Board::doMove(Move w) {
     using namespace make_detail;
     history.push_back(0);
-    flags &= ~kRightsOfWord[(w >> 22) & 0xF];
+    if (w & kRightBits) flags &= ~kRightsOfWord[(w >> 22) & 0xF];
 
     const int piece = movePiece(w);
     if (static_cast<unsigned>(piece - 1) > 11u) {  // piece 0 or above 12
@@ -178,7 +181,7 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
 PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     using namespace make_detail;
     history.pop_back();
-    flags |= kRightsOfWord[(w >> 22) & 0xF];
+    if (w & kRightBits) flags |= kRightsOfWord[(w >> 22) & 0xF];
     flags ^= WHITE_TO_MOVE;
 
     const int piece = movePiece(w);
@@ -253,7 +256,7 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
 PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
     history.push_back(0);
-    flags &= ~kRightsOfWord[(w >> 22) & 0xF];
+    if (w & kRightBits) flags &= ~kRightsOfWord[(w >> 22) & 0xF];
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
@@ -271,7 +274,7 @@ PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, bool white, std::int32_t ch
 PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
     history.pop_back();
-    flags |= kRightsOfWord[(w >> 22) & 0xF];
+    if (w & kRightBits) flags |= kRightsOfWord[(w >> 22) & 0xF];
     flags ^= WHITE_TO_MOVE;
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
@@ -296,7 +299,7 @@ PEL_ALWAYS_INLINE void Board::doPlainMove(Move w, bool white, std::int32_t chang
         return;
     }
     history.push_back(0);
-    flags &= ~kRightsOfWord[(w >> 22) & 0xF];
+    if (w & kRightBits) flags &= ~kRightsOfWord[(w >> 22) & 0xF];
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
@@ -319,7 +322,7 @@ PEL_ALWAYS_INLINE void Board::undoPlainMove(Move w, bool white, std::int32_t cha
         return;
     }
     history.pop_back();
-    flags |= kRightsOfWord[(w >> 22) & 0xF];
+    if (w & kRightBits) flags |= kRightsOfWord[(w >> 22) & 0xF];
     flags ^= WHITE_TO_MOVE;
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
