@@ -39,8 +39,13 @@ void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
     while (pieces) pieces = appendCapturesOfNextPiece(t, b, pieces, list);
 }
 
-void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
-    const bool white = b.whiteToMove();
+namespace {
+
+// Compiled for each side to move (White == b.whiteToMove()): the other side's pawn and king
+// tests fold away.
+template <bool White>
+void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
+    const bool white = White;
     const U64 occ = b.w_occupied | b.b_occupied;
     U64 own = white ? b.w_occupied : b.b_occupied;
     const int flags = b.flags;
@@ -50,7 +55,7 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
         list.reserveExtra(kMaxPieceMoves);
-        if (p == W_PAWN) {
+        if (White && p == W_PAWN) {
             if (s < 8) continue;  // a pawn on its own last rank has nowhere to go
             if (occ & t.masks[s - 8]) continue;
             if (s <= 15) {
@@ -61,7 +66,7 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
             }
             continue;
         }
-        if (p == B_PAWN) {
+        if (!White && p == B_PAWN) {
             if (s > 55) continue;
             if (occ & t.masks[s + 8]) continue;
             if (s >= 48) {
@@ -73,7 +78,7 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
             continue;
         }
         U64 targets = pieceAttacks(t, b, p, s) & ~occ;
-        if (p == W_KING && s == 59 && (flags & (CASTLE_WHITE_KINGSIDE | CASTLE_WHITE_QUEENSIDE))) {
+        if (White && p == W_KING && s == 59 && (flags & (CASTLE_WHITE_KINGSIDE | CASTLE_WHITE_QUEENSIDE))) {
             U64 attacked = 0;
             bool haveAttacks = false;
             if ((flags & CASTLE_WHITE_KINGSIDE) && !(occ & (t.masks[58] | t.masks[57]))) {
@@ -85,7 +90,7 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
                 if (!haveAttacks) attacked = attackedSquares(t, b, 0);
                 if (!(attacked & (t.masks[59] | t.masks[60] | t.masks[61]))) targets |= t.masks[61];
             }
-        } else if (p == B_KING && s == 3 && (flags & (CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE))) {
+        } else if (!White && p == B_KING && s == 3 && (flags & (CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE))) {
             U64 attacked = 0;
             bool haveAttacks = false;
             if ((flags & CASTLE_BLACK_KINGSIDE) && !(occ & (t.masks[2] | t.masks[1]))) {
@@ -99,13 +104,22 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
             }
         }
         if (!targets) continue;
-        const Move bits = gen_detail::pieceRightBits(p, s, flags);
+        const Move bits = (flags & gen_detail::kAllRights) ? gen_detail::pieceRightBits(p, s, flags) : 0;
         while (targets) {
             const int to = topBit(targets);
             targets ^= t.masks[to];
             list.pushUnchecked(makeMove(p, s, to) | bits);
         }
     }
+}
+
+}  // namespace
+
+void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
+    if (b.whiteToMove())
+        quietMovesFor<true>(t, b, list);
+    else
+        quietMovesFor<false>(t, b, list);
 }
 
 }  // namespace pel
