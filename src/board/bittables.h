@@ -119,11 +119,23 @@ public:
 
 namespace pel {
 
-inline U64 AttackTables::rankAttacks(const Board& b, int s) const {
-    return rank_attacks[s][((b.w_occupied | b.b_occupied) >> (s & 0x38)) & 0xFF];
+// Byte i (bits 8i to 8i+7) of a bitboard in memory, read as one byte where the processor is
+// little-endian: a rank or file index then needs no 64-bit shift (on a 32-bit processor a shift
+// across two words).
+inline unsigned boardByte(const U64& x, int i) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return reinterpret_cast<const unsigned char*>(&x)[i];
+#else
+    return static_cast<unsigned>(x >> (8 * i)) & 0xFF;
+#endif
 }
+
+inline U64 AttackTables::rankAttacks(const Board& b, int s) const {
+    return rank_attacks[s][boardByte(b.w_occupied, s >> 3) | boardByte(b.b_occupied, s >> 3)];
+}
+// The file's byte of the rotated board is rl90_map[s] >> 3, that is 7 - (s & 7).
 inline U64 AttackTables::fileAttacks(const Board& b, int s) const {
-    return file_attacks[s][(b.occupied_rl90 >> (rl90_map[s] & 0x38)) & 0xFF];
+    return file_attacks[s][boardByte(b.occupied_rl90, (s & 7) ^ 7)];
 }
 // The diagonal tables repeat their entries past the diagonal's length (bits of the next
 // diagonals in the index change nothing), so the index needs no mask of the length.
