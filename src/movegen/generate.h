@@ -147,19 +147,16 @@ PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, b
             if (n) break;
             continue;
         }
-        // Tests on the own piece's kind, commonest first, cost less than a jump table here.
+        // A switch on the own piece's kind: a jump table over its six values.
         const int kind = white ? p : p - 6;
         U64 targets;
-        if (kind == W_ROOK)
-            targets = (t.rook_rays[s] & opp) ? t.rookAttacks(b, s) & opp : 0;
-        else if (kind == W_KNIGHT)
-            targets = t.knight_attacks[s] & opp;
-        else if (kind == W_BISHOP)
-            targets = (t.bishop_rays[s] & opp) ? t.bishopAttacks(b, s) & opp : 0;
-        else if (kind == W_QUEEN)
-            targets = ((t.rook_rays[s] | t.bishop_rays[s]) & opp) ? t.queenAttacks(b, s) & opp : 0;
-        else
-            targets = t.king_attacks[s] & opp;
+        switch (kind) {
+            case W_KNIGHT: targets = t.knight_attacks[s] & opp; break;
+            case W_BISHOP: targets = (t.bishop_rays[s] & opp) ? t.bishopAttacks(b, s) & opp : 0; break;
+            case W_ROOK: targets = (t.rook_rays[s] & opp) ? t.rookAttacks(b, s) & opp : 0; break;
+            case W_QUEEN: targets = ((t.rook_rays[s] | t.bishop_rays[s]) & opp) ? t.queenAttacks(b, s) & opp : 0; break;
+            default: targets = t.king_attacks[s] & opp; break;
+        }
         if (!targets) continue;
         // Without castling rights (most positions) no word carries a right bit: skip the piece test.
         const Move bits = (b.flags & kAllRights) ? pieceRightBits(p, s, b.flags) : 0;
