@@ -1,5 +1,6 @@
 // Square numbering, bit-scan tables, rotated-board maps and attack tables.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace pel {
@@ -137,13 +138,31 @@ inline U64 AttackTables::rankAttacks(const Board& b, int s) const {
 inline U64 AttackTables::fileAttacks(const Board& b, int s) const {
     return file_attacks[s][boardByte(b.occupied_rl90, (s & 7) ^ 7)];
 }
-// The diagonal tables repeat their entries past the diagonal's length (bits of the next
-// diagonals in the index change nothing), so the index needs no mask of the length.
+// 32-bit processors, whose 64-bit shifts span two registers.
+#if defined(__arm__) || defined(__i386__)
+#define PEL_HALF_WORDS 1
+#else
+#define PEL_HALF_WORDS 0
+#endif
+
+// The index of a diagonal starting at bit `shift` of a rotated board. The diagonal tables
+// repeat their entries past the diagonal's length (bits of the next diagonals in the index
+// change nothing), so the index needs no mask of the length; and since no diagonal crosses
+// bit 32, a 32-bit processor takes it from the one half that holds it.
+inline std::size_t diagonalIndex(U64 x, int shift) {
+#if PEL_HALF_WORDS
+    const std::uint32_t half = (shift & 32) ? static_cast<std::uint32_t>(x >> 32) : static_cast<std::uint32_t>(x);
+    return (half >> (shift & 31)) & 0xFF;
+#else
+    return static_cast<std::size_t>((x >> shift) & 0xFF);
+#endif
+}
+
 inline U64 AttackTables::a8h1Attacks(const Board& b, int s) const {
-    return a8h1_attacks[s][(b.occupied_a8h1 >> a8h1_shift[s]) & 0xFF];
+    return a8h1_attacks[s][diagonalIndex(b.occupied_a8h1, a8h1_shift[s])];
 }
 inline U64 AttackTables::a1h8Attacks(const Board& b, int s) const {
-    return a1h8_attacks[s][(b.occupied_a1h8 >> a1h8_shift[s]) & 0xFF];
+    return a1h8_attacks[s][diagonalIndex(b.occupied_a1h8, a1h8_shift[s])];
 }
 
 }  // namespace pel

@@ -128,6 +128,9 @@ TEST(RotatedMaps, DiagonalsAreContiguousRuns) {
             }
         }
         EXPECT_GE(a8h1_map[s], a8h1_shift[s]);
+        // No diagonal crosses bit 32 (diagonalIndex on 32-bit processors relies on it).
+        EXPECT_LE((a8h1_shift[s] & 31) + a8h1_length[s], 32) << s;
+        EXPECT_LE((a1h8_shift[s] & 31) + a1h8_length[s], 32) << s;
         EXPECT_LT(a8h1_map[s], a8h1_shift[s] + a8h1_length[s]);
         EXPECT_GE(a1h8_map[s], a1h8_shift[s]);
         EXPECT_LT(a1h8_map[s], a1h8_shift[s] + a1h8_length[s]);
