@@ -92,6 +92,11 @@ struct Board {
     int pieceAtFromBitboards(int square) const;
 
 private:
+    // The paths of doPlainMove and undoPlainMove, for a capture or a quiet move.
+    template <bool kCapture>
+    PEL_ALWAYS_INLINE void doPlain(Move m, bool white, std::int32_t change);
+    template <bool kCapture>
+    PEL_ALWAYS_INLINE void undoPlain(Move m, bool white, std::int32_t change);
     void removeOpponent(bool white, int square);
     void restorePiece(int code, int square);
 };

@@ -250,18 +250,26 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     setRot(*this, from);
 }
 
-// The capture path of doMove with what psqChangeOf established taken for granted: the captured
-// piece is an opponent's pawn to queen (so only its own board and the opposing occupancy lose
-// the square), the rotated boards keep the occupied target and lose the origin.
-PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, bool white, std::int32_t change) {
+// doMove and undoMove with what psqChangeOf established taken for granted. A capture's victim is
+// an opponent's pawn to queen (so only its own board and the opposing occupancy lose the square)
+// and the rotated boards keep the occupied target; a quiet move is no castling and no promotion,
+// and a pawn's two-square advance still records its origin.
+template <bool kCapture>
+PEL_ALWAYS_INLINE void Board::doPlain(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
     history.push_back(0);
     if (w & kRightBits) flags &= ~kRightsOfWord[(w >> 22) & 0xF];
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
-    (white ? b_occupied : w_occupied) ^= mt;
-    pieceBoard(mailbox[to]) &= ~mt;
+    if (kCapture) {
+        (white ? b_occupied : w_occupied) ^= mt;
+        pieceBoard(mailbox[to]) &= ~mt;
+    } else {
+        setRot(*this, to);
+        if (piece == (white ? W_PAWN : B_PAWN) && (white ? from - to : to - from) == 16)
+            history.back() = static_cast<std::uint8_t>(from);
+    }
     moveBit(white ? w_occupied : b_occupied, mf, mt);
     moveBit(pieceBoard(piece), mf, mt);
     psqScore += change;
@@ -271,7 +279,8 @@ PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, bool white, std::int32_t ch
     flags ^= WHITE_TO_MOVE;
 }
 
-PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, bool white, std::int32_t change) {
+template <bool kCapture>
+PEL_ALWAYS_INLINE void Board::undoPlain(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
     history.pop_back();
     if (w & kRightBits) flags |= kRightsOfWord[(w >> 22) & 0xF];
@@ -279,61 +288,37 @@ PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, bool white, std::int32_t 
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
-    const int captured = moveCaptured(w);
     moveBit(white ? w_occupied : b_occupied, mt, mf);
     moveBit(pieceBoard(piece), mt, mf);
-    pieceBoard(captured) |= mt;
-    (white ? b_occupied : w_occupied) |= mt;
     psqScore -= change;
     mailbox[from] = static_cast<std::uint8_t>(piece);
-    mailbox[to] = static_cast<std::uint8_t>(captured);
+    if (kCapture) {
+        const int captured = moveCaptured(w);
+        pieceBoard(captured) |= mt;
+        (white ? b_occupied : w_occupied) |= mt;
+        mailbox[to] = static_cast<std::uint8_t>(captured);
+    } else {
+        mailbox[to] = 0;
+        toggleRot(*this, to);
+    }
     setRot(*this, from);
 }
 
-// The quiet path of doMove for such a move: no castling (not a king), no promotion; a pawn's
-// two-square advance still records its origin.
+PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, bool white, std::int32_t change) { doPlain<true>(w, white, change); }
+PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, bool white, std::int32_t change) { undoPlain<true>(w, white, change); }
+
 PEL_ALWAYS_INLINE void Board::doPlainMove(Move w, bool white, std::int32_t change) {
-    using namespace make_detail;
-    if (w & CAPTURE) {
-        doPlainCapture(w, white, change);
-        return;
-    }
-    history.push_back(0);
-    if (w & kRightBits) flags &= ~kRightsOfWord[(w >> 22) & 0xF];
-    const int piece = movePiece(w);
-    const int from = moveFrom(w), to = moveTo(w);
-    const U64 mf = masks[from], mt = masks[to];
-    setRot(*this, to);
-    if (piece == (white ? W_PAWN : B_PAWN) && (white ? from - to : to - from) == 16)
-        history.back() = static_cast<std::uint8_t>(from);
-    moveBit(white ? w_occupied : b_occupied, mf, mt);
-    moveBit(pieceBoard(piece), mf, mt);
-    psqScore += change;
-    toggleRot(*this, from);
-    mailbox[from] = 0;
-    mailbox[to] = static_cast<std::uint8_t>(piece);
-    flags ^= WHITE_TO_MOVE;
+    if (w & CAPTURE)
+        doPlain<true>(w, white, change);
+    else
+        doPlain<false>(w, white, change);
 }
 
 PEL_ALWAYS_INLINE void Board::undoPlainMove(Move w, bool white, std::int32_t change) {
-    using namespace make_detail;
-    if (w & CAPTURE) {
-        undoPlainCapture(w, white, change);
-        return;
-    }
-    history.pop_back();
-    if (w & kRightBits) flags |= kRightsOfWord[(w >> 22) & 0xF];
-    flags ^= WHITE_TO_MOVE;
-    const int piece = movePiece(w);
-    const int from = moveFrom(w), to = moveTo(w);
-    const U64 mf = masks[from], mt = masks[to];
-    moveBit(white ? w_occupied : b_occupied, mt, mf);
-    moveBit(pieceBoard(piece), mt, mf);
-    psqScore -= change;
-    mailbox[to] = 0;
-    mailbox[from] = static_cast<std::uint8_t>(piece);
-    toggleRot(*this, to);
-    setRot(*this, from);
+    if (w & CAPTURE)
+        undoPlain<true>(w, white, change);
+    else
+        undoPlain<false>(w, white, change);
 }
 
 PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, bool white, std::int32_t& change) const {
