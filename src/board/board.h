@@ -52,7 +52,7 @@ struct Board {
     // at every node, and the call overhead is a tenth of the work there.
     PEL_ALWAYS_INLINE void doMove(Move m);
     PEL_ALWAYS_INLINE void undoMove(Move m);
-    // doMove and undoMove for a move that psqChangeOf(m, change) accepted and that captures: a
+    // doMove and undoMove for a move that psqChangeOf(m, white, change) accepted and that captures: a
     // pawn, knight, bishop or rook or queen takes an opposing pawn to queen without promoting.
     // Same board as doMove and undoMove, with none of their tests.
     // `white`: the mover's colour (the side to move), known to the caller.
@@ -65,8 +65,7 @@ struct Board {
     // The change doMove(m) would make to psqScore, told without making the move, for a move of
     // a pawn, knight, bishop, rook or queen that neither promotes, nor takes en passant, nor
     // takes a king (the king squares stay as they are); false for every other word.
-    inline bool psqChangeOf(Move m, std::int32_t& change) const { return psqChangeOf(m, movePiece(m) <= 6, change); }
-    // The same with the mover's colour given (white == movePiece(m) <= 6).
+    // `white`: the mover's colour (white == movePiece(m) <= 6).
     PEL_ALWAYS_INLINE bool psqChangeOf(Move m, bool white, std::int32_t& change) const;
     // doMove(m) would take the opponent's only king.
     inline bool takesLastKing(Move m) const;

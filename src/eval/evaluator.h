@@ -36,10 +36,7 @@ public:
     // The score after doMove(m), from the score `now` of the board before it, for a move that
     // leaves the king terms alone and whose square-table change the Board tells without making
     // it (Board::psqChangeOf); false for the other moves.
-    bool evaluateAfter(const Board& board, Move m, std::int32_t now, std::int32_t& after) const {
-        return evaluateAfter(board, m, board.whiteToMove(), now, after);
-    }
-    // The same with the side to move given (white == board.whiteToMove()).
+    // `white`: the side to move (white == board.whiteToMove()), known to the caller.
     bool evaluateAfter(const Board& board, Move m, bool white, std::int32_t now, std::int32_t& after) const {
         std::int32_t change;
         if (!board.psqChangeOf(m, white, change)) return false;

@@ -21,16 +21,10 @@ inline U64 pieceAttacks(const AttackTables& t, const Board& b, int piece, int s)
 // eight promotions, a king at most eight moves plus two castlings.
 constexpr std::size_t kMaxPieceMoves = 28;
 
-inline void pushPromotions(MoveList& list, Move base, bool white) {
-    const int first = white ? W_QUEEN : B_QUEEN;
-    for (int p = first; p > first - 4; --p) list.pushUnchecked(withPromotion(base, p));
-}
-
 }  // namespace
 
 U64 appendCapturesOfNextPiece(const AttackTables& t, const Board& b, U64 pieces, MoveList& list) {
-    list.reserveExtra(kMaxPieceCaptures);
-    list.grewBy(static_cast<std::size_t>(nextPieceCaptures(t, b, pieces, list.end())));
+    appendNextPieceCaptures(t, b, b.whiteToMove(), pieces, list);
     return pieces;
 }
 
@@ -59,7 +53,7 @@ void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
             if (s < 8) continue;  // a pawn on its own last rank has nowhere to go
             if (occ & t.masks[s - 8]) continue;
             if (s <= 15) {
-                pushPromotions(list, makeMove(p, s, s - 8), true);
+                list.grewBy(static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, s - 8), true)));
             } else {
                 list.pushUnchecked(makeMove(p, s, s - 8));
                 if (s >= 48 && !(occ & t.masks[s - 16])) list.pushUnchecked(makeMove(p, s, s - 16));
@@ -70,7 +64,7 @@ void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
             if (s > 55) continue;
             if (occ & t.masks[s + 8]) continue;
             if (s >= 48) {
-                pushPromotions(list, makeMove(p, s, s + 8), false);
+                list.grewBy(static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, s + 8), false)));
             } else {
                 list.pushUnchecked(makeMove(p, s, s + 8));
                 if (s <= 15 && !(occ & t.masks[s + 16])) list.pushUnchecked(makeMove(p, s, s + 16));

@@ -24,8 +24,11 @@ constexpr int kMaxPieceCaptures = 8;
 // of `pieces` that has any, their count returned and the visited pieces taken out of `pieces`.
 // Inline, so that the capture search runs it without a call and without a move list.
 PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces, Move* out);
-PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, U64& pieces, Move* out) {
-    return nextPieceCaptures(t, b, b.whiteToMove(), pieces, out);
+// appendCapturesOfNextPiece inline, for a side to move known to the caller, `pieces` updated.
+PEL_ALWAYS_INLINE void appendNextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces,
+                                               MoveList& list) {
+    list.reserveExtra(kMaxPieceCaptures);
+    list.grewBy(static_cast<std::size_t>(nextPieceCaptures(t, b, white, pieces, list.end())));
 }
 // Appends the non-captures of the side to move.
 void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list);

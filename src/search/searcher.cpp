@@ -116,13 +116,8 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
     // have been searched without a cut-off, which visits the same moves in the same order. The
     // captures come one piece at a time, for the same reason.
     MoveList list;
-    // appendCapturesOfNextPiece, inline and for this side.
-    const auto appendNextCaptures = [&](U64& from) {
-        list.reserveExtra(kMaxPieceCaptures);
-        list.grewBy(static_cast<std::size_t>(nextPieceCaptures(*attackTables, board, White, from, list.end())));
-    };
     U64 pieces = captureCandidates(*attackTables, board, White);
-    appendNextCaptures(pieces);
+    appendNextPieceCaptures(*attackTables, board, White, pieces, list);
     bool quietDone = false;
     // At depth 1 each child is a horizon node: with the capture search it counts itself and its
     // capture-search node, then stands pat when it can; without, it returns its static score.
@@ -134,7 +129,7 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
     for (std::size_t i = 0;; ++i) {
         while (i == list.size()) {
             if (pieces) {
-                appendNextCaptures(pieces);
+                appendNextPieceCaptures(*attackTables, board, White, pieces, list);
             } else if (!quietDone) {
                 generateQuietMoves(*attackTables, board, list);
                 quietDone = true;

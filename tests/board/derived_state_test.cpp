@@ -91,7 +91,7 @@ TEST(DerivedState, ScoreAfterAMoveWithoutMakingIt) {
                     const bool expected = kind <= W_QUEEN && !(m & (PROMOTION | EN_PASSANT)) && victim != W_KING &&
                                           victim != B_KING;
                     std::int32_t after = 0;
-                    const bool ok = eval.evaluateAfter(b, m, now, after);
+                    const bool ok = eval.evaluateAfter(b, m, b.whiteToMove(), now, after);
                     ASSERT_EQ(expected, ok) << fen << " move " << std::hex << m;
                     const bool takesLastKing = b.takesLastKing(m);
                     kingTaken += takesLastKing;

@@ -97,7 +97,7 @@ TEST(MakeUnmake, PlainMovesMatchDoMove) {
                 const bool white = b.whiteToMove();
                 for (Move m : moves) {
                     std::int32_t change;
-                    if (!b.psqChangeOf(m, change)) continue;
+                    if (!b.psqChangeOf(m, white, change)) continue;
                     Board viaMove(b);
                     viaMove.doMove(m);
                     if (m & CAPTURE) {
