@@ -92,7 +92,7 @@ AttackTables::AttackTables() : masks(), knight_attacks(), king_attacks(), rook_r
             }
             // Past the diagonal's own bits the index repeats its low bits: a lookup masks the
             // shifted board with 0xFF alone, not with a mask of the diagonal's length.
-            for (int o = 1 << n; o < 256; ++o) a8h1_attacks[s][o] = a8h1_attacks[s][o & ((1 << n) - 1)];
+            for (int o = 1 << n; o < 256; ++o) a8h1_attacks[s][o] = a8h1_attacks[s][o & length_mask[n]];
         }
         // a1-h8 direction (step 9).
         {
@@ -107,7 +107,7 @@ AttackTables::AttackTables() : masks(), knight_attacks(), king_attacks(), rook_r
                     walk(s, -9, blockers, [](int q) { return (q >> 3) >= 1 && (q & 7) >= 1; }) |
                     walk(s, 9, blockers, [](int q) { return (q >> 3) <= 6 && (q & 7) <= 6; });
             }
-            for (int o = 1 << n; o < 256; ++o) a1h8_attacks[s][o] = a1h8_attacks[s][o & ((1 << n) - 1)];
+            for (int o = 1 << n; o < 256; ++o) a1h8_attacks[s][o] = a1h8_attacks[s][o & length_mask[n]];
         }
         rook_rays[s] = rank_attacks[s][0] | file_attacks[s][0];
         bishop_rays[s] = a8h1_attacks[s][0] | a1h8_attacks[s][0];
