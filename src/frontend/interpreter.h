@@ -24,7 +24,7 @@ public:
     void enterXboardMode();
     void enterUciMode();
     void printBookLine(const char* text);
-    void printThinking(int depth, int score, int centiseconds, int nodes, const char* text);
+    void printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text);
     void printSearchSummary(double seconds, int speed);
     // xboard's progress line during analysis (the "." command).
     void printProgress();

@@ -74,7 +74,7 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
             if (monitor) stoppedAt = passBest;
             break;
         }
-        earlierNodes += static_cast<std::uint32_t>(nodes);
+        earlierNodes += nodes;
         if (nodes == 0) break;
     }
     aborted = false;
@@ -121,7 +121,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evalua
     if (monitor) {
         // Asked in every pass, so that it answers its input; a depth 1 pass always completes.
         const bool stop = monitor->stopRequested() ||
-                          (nodeLimit && earlierNodes + static_cast<std::uint32_t>(nodes) >= nodeLimit);
+                          (nodeLimit && earlierNodes + nodes >= nodeLimit);
         if (stop && passDepth > 1) aborted = true;
     }
     return aborted;
@@ -316,7 +316,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         if (newBest && post) postPV(board, score, depth);
     }
 
-    std::printf("Analysed:%d\n", nodes);
+    std::printf("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
     std::fflush(stdout);
     const double seconds = static_cast<double>(ticksSince(startTime)) * 1e-6;
     const double quotient = static_cast<double>(nodes) / seconds;

@@ -67,7 +67,7 @@ public:
         hardBudget = std::chrono::duration<double>(seconds);
     }
 
-    std::int32_t nodes = 0;
+    std::uint64_t nodes = 0;  // of the running pass
     SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
     CommandInterpreter* interpreter;
     Evaluator* evaluator;
@@ -111,7 +111,7 @@ public:
         int rootMove = 0;   // index of the root move being searched
         int rootMoves = 0;  // entries of the root list
         Move current = 0;
-        std::int32_t nodes = 0;
+        std::uint64_t nodes = 0;
         std::uint64_t ticks = 0;  // processor time of the pass
     };
     Progress progress() const;
