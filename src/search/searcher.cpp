@@ -6,14 +6,13 @@
 #include <cstring>
 #include <limits>
 
-#include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/score_sort.h"
 
 namespace pel {
 
-Searcher::Searcher(CommandInterpreter* i, Evaluator* e, AttackTables* t) : interpreter(i), evaluator(e), attackTables(t) {}
+Searcher::Searcher(SearchOutput* i, Evaluator* e, AttackTables* t) : interpreter(i), evaluator(e), attackTables(t) {}
 
 Searcher::~Searcher() {
     delete static_cast<ZivEvaluator*>(evaluator);
@@ -113,7 +112,7 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     return 0;
 }
 
-AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evaluator* e, AttackTables* t)
+AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, Evaluator* e, AttackTables* t)
     : Searcher(i, e, t), pv(), pvLength(), pvText() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
