@@ -242,7 +242,7 @@ test('take-back and new game during the engine\'s search drop its answer', {time
 })
 
 test('an engine that fails to start is replaced by a new one', {timeout: 60000}, async () => {
-  const context = await browser.newContext()
+  const context = await browser.newContext({serviceWorkers: 'block'})
   const page = await context.newPage()
   const errors = []
   page.on('console', (message) => {
@@ -531,7 +531,7 @@ test('layout: a square board beside the panels, above them on a narrow screen', 
 })
 
 test('download size and start-up time', {timeout: 60000}, async () => {
-  const context = await browser.newContext()
+  const context = await browser.newContext({serviceWorkers: 'block'})
   const page = await context.newPage()
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
