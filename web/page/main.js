@@ -26,7 +26,6 @@ const HINT_MS = 1000
 const NAMES = {w: 'White', b: 'Black'}
 const PIECE_NAMES = {p: 'pawn', n: 'knight', b: 'bishop', r: 'rook', q: 'queen', k: 'king'}
 const VALUES = {p: 1, n: 3, b: 3, r: 5, q: 9, k: 0}
-const FULL_SET = {p: 8, n: 2, b: 2, r: 2, q: 1, k: 1}
 
 const $ = (id) => document.getElementById(id)
 const ui = {
@@ -95,6 +94,7 @@ const board = new Chessboard(ui.board, {
 })
 
 const now = () => performance.now()
+ui.board.querySelector('svg').setAttribute('aria-label', 'The position; the square under the keyboard cursor is described below')
 
 // ---- engine ----------------------------------------------------------------------------
 
@@ -470,7 +470,8 @@ function boardPiece(square) {
 function showCursor() {
   board.removeMarkers(CURSOR)
   board.removeMarkers(PICKED)
-  if (document.activeElement === ui.board) board.addMarker(CURSOR, state.cursor)
+  // The cursor only for the keyboard, not on a board focused by a click.
+  if (document.activeElement === ui.board && ui.board.matches(':focus-visible')) board.addMarker(CURSOR, state.cursor)
   if (state.picked) board.addMarker(PICKED, state.picked)
 }
 
@@ -642,7 +643,7 @@ function refresh(animated = false) {
     if (shown.inCheck()) board.addMarker(CHECK, kingSquare(shown, shown.turn()))
   }
   showMoves(history)
-  showCaptured(shown)
+  showCaptured(shown, shownHistory)
 
   const inputColor = humanToMove() ? state.human : state.promotion ? state.inputColor : null
   if (inputColor !== state.inputColor) {
@@ -739,26 +740,27 @@ function showMoves(history) {
   else if (current) current.scrollIntoView({block: 'nearest'})
 }
 
-// The pieces each side has taken, beside its clock, and its lead in material.
-function showCaptured(game) {
-  const left = {w: {p: 0, n: 0, b: 0, r: 0, q: 0, k: 0}, b: {p: 0, n: 0, b: 0, r: 0, q: 0, k: 0}}
-  for (const row of game.board()) for (const piece of row) if (piece) left[piece.color][piece.type]++
-  const material = (color) => Object.entries(left[color]).reduce((sum, [type, n]) => sum + VALUES[type] * n, 0)
+// The pieces each side has taken in the game, beside its clock, and its lead in material.
+function showCaptured(game, history) {
+  const taken = {w: [], b: []}
+  for (const move of history) if (move.captured) taken[move.color].push(move.captured)
+  const material = {w: 0, b: 0}
+  for (const row of game.board()) for (const piece of row) if (piece) material[piece.color] += VALUES[piece.type]
   const bottom = ui.board.dataset.orientation === 'b' ? 'b' : 'w'
   for (const [color, element] of [[bottom, ui.capturedBottom], [bottom === 'w' ? 'b' : 'w', ui.capturedTop]]) {
     const other = color === 'w' ? 'b' : 'w'
     const parts = []
     const names = []
     for (const type of ['q', 'r', 'b', 'n', 'p']) {
-      const taken = Math.max(0, FULL_SET[type] - left[other][type])
-      for (let i = 0; i < taken; i++) parts.push(`<svg viewBox="0 0 40 40" aria-hidden="true"><use href="#${other}${type}"/></svg>`)
-      if (taken) names.push(`${taken} ${PIECE_NAMES[type]}${taken > 1 ? 's' : ''}`)
+      const n = taken[color].filter((t) => t === type).length
+      for (let i = 0; i < n; i++) parts.push(`<svg viewBox="0 0 40 40" aria-hidden="true"><use href="#${other}${type}"/></svg>`)
+      if (n) names.push(`${n} ${PIECE_NAMES[type]}${n > 1 ? 's' : ''}`)
     }
-    const lead = material(color) - material(other)
-    element.innerHTML = parts.join('') + (lead > 0 ? `<span class="lead">+${lead}</span>` : '')
+    const lead = material[color] - material[other]
+    element.innerHTML = `<span class="visually-hidden">${NAMES[color]} has taken ${names.join(', ') || 'nothing'}</span>` +
+      parts.join('') + (lead > 0 ? `<span class="lead">+${lead}</span>` : '')
     element.dataset.taken = names.join(', ')
     element.dataset.lead = String(lead)
-    element.setAttribute('aria-label', `${NAMES[color]} has taken ${names.join(', ') || 'nothing'}`)
   }
 }
 
@@ -950,7 +952,7 @@ function setOrientation(color) {
   }).then(() => {
     drawArrows()
     showClocks()
-    showCaptured(state.view === null ? state.game : gameAt(state.view))
+    refresh()
   })
 }
 
@@ -1126,7 +1128,9 @@ ui.reviewLast.addEventListener('click', () => setView(null))
 
 document.addEventListener('keydown', (event) => {
   const target = event.target
-  if (target === ui.board || target.closest?.('input, textarea, select, #promotion, [role="radiogroup"]')) return
+  // On the board the arrow keys move its cursor; Home and End still review.
+  if (target === ui.board && event.key.startsWith('Arrow')) return
+  if (target.closest?.('input, textarea, select, #promotion, [role="radiogroup"]')) return
   if (event.altKey || event.ctrlKey || event.metaKey) return
   const to = {ArrowLeft: viewed() - 1, ArrowRight: viewed() + 1, Home: 0, End: null}
   if (!(event.key in to)) return

@@ -25,11 +25,20 @@ export function chromiumPath() {
   throw new Error('no chromium on the PATH; set CHROMIUM')
 }
 
-export function launch() {
+function launchArgs() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync']
   if (process.getuid?.() === 0) args.push('--no-sandbox')
-  return chromium.launch({executablePath: chromiumPath(), headless: true, args})
+  return args
+}
+
+export function launch() {
+  return chromium.launch({executablePath: chromiumPath(), headless: true, args: launchArgs()})
+}
+
+// A browser with a profile of its own in `dir` (not incognito: what can be installed needs one).
+export function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, {executablePath: chromiumPath(), headless: true, args: launchArgs(), ...options})
 }
 
 // A page of its own context, collecting every console error and page error in `errors`.
@@ -105,7 +114,9 @@ export async function expectBoard(page, expected, what = 'board') {
 }
 
 async function squareCentre(page, square) {
-  const box = await page.locator(`#board rect[data-square="${square}"]`).boundingBox()
+  const rect = page.locator(`#board rect[data-square="${square}"]`)
+  await rect.scrollIntoViewIfNeeded()
+  const box = await rect.boundingBox()
   if (!box) throw new Error(`square ${square} not on the page`)
   return {x: box.x + box.width / 2, y: box.y + box.height / 2}
 }
