@@ -115,7 +115,15 @@ export async function expectBoard(page, expected, what = 'board') {
 
 async function squareCentre(page, square) {
   const rect = page.locator(`#board rect[data-square="${square}"]`)
-  await rect.scrollIntoViewIfNeeded()
+  // The board redraws its squares when it turns: a square found may be gone a moment later.
+  for (let attempt = 0; ; attempt++) {
+    try {
+      await rect.scrollIntoViewIfNeeded({timeout: 2000})
+      break
+    } catch (error) {
+      if (attempt >= 3) throw error
+    }
+  }
   const box = await rect.boundingBox()
   if (!box) throw new Error(`square ${square} not on the page`)
   return {x: box.x + box.width / 2, y: box.y + box.height / 2}
