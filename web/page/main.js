@@ -950,6 +950,8 @@ function setOrientation(color) {
     if (board.getOrientation() !== target) return board.setOrientation(target)
     return undefined
   }).then(() => {
+    // White's share of the bar grows from White's side of the board.
+    ui.evalBar.classList.toggle('flipped', color === 'b')
     drawArrows()
     showClocks()
     refresh()

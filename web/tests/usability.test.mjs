@@ -315,6 +315,9 @@ test('axe-core finds no violation, in play, promotion, review, clocks, editor an
     await page.click('#resign')
     await page.waitForSelector('#banner:not([hidden])')
     await check('the game over')
+    const version = await page.evaluate(() => globalThis.axe.version)
+    console.log(`axe-core ${version}: no violation at the start, reviewing, with the promotion dialog open, ` +
+      'in the board editor, in a game on the clock and after it ended')
   })
 })
 
