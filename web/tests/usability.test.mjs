@@ -650,6 +650,13 @@ test('PGN import, from the box and from a file, played on from its end or any mo
       await clickSquare(page, square)
     }
     await expectBoard(page, {e1: 'wk', a1: 'wr', e8: 'bk'}, 'the pieces placed (h7 placed and cleared)')
+    // By keyboard: the cursor (on e2, where it starts) places the piece picked, and clears it again.
+    await page.click('#palette button[data-piece="wp"]')
+    await page.focus('#board')
+    await page.keyboard.press('Enter')
+    await expectBoard(page, {e1: 'wk', a1: 'wr', e8: 'bk', e2: 'wp'}, 'a pawn placed by keyboard')
+    await page.keyboard.press('Enter')
+    await expectBoard(page, {e1: 'wk', a1: 'wr', e8: 'bk'}, 'the pawn cleared by keyboard')
     await page.click('#palette button[data-piece="bk"]')
     await clickSquare(page, 'e8')
     await page.click('#editor-start')
