@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     }
     const int depth = std::atoi(argv[2]);
     const bool divide = argc > 3 && std::strcmp(argv[3], "divide") == 0;
-    AttackTables tables;
+    const AttackTables& tables = AttackTables::instance();
     Board board;
     board.setPositionWithString(argv[1]);
     const auto t0 = std::chrono::steady_clock::now();

@@ -14,12 +14,14 @@ constexpr MsbTable BitTables::msb_table;
 
 BitTables::BitTables() {
     for (int s = 0; s < 64; ++s) masks[s] = U64(1) << s;
-    for (int& d : draws) d = nextRandom();
+    // Creation takes the generator's first 3,845 values and keeps none: unseeded, the book's
+    // first choice draws the 3,846th.
+    skipRandom(3845);
 }
 
 const BitTables& BitTables::instance() {
-    static const BitTables* const tables = new BitTables();
-    return *tables;
+    static const BitTables tables;
+    return tables;
 }
 
 namespace {
@@ -112,6 +114,11 @@ AttackTables::AttackTables() : masks(), knight_attacks(), king_attacks(), rook_r
         rook_rays[s] = rank_attacks[s][0] | file_attacks[s][0];
         bishop_rays[s] = a8h1_attacks[s][0] | a1h8_attacks[s][0];
     }
+}
+
+const AttackTables& AttackTables::instance() {
+    static const AttackTables tables;
+    return tables;
 }
 
 }  // namespace pel

@@ -24,8 +24,8 @@ struct BitTables {
     U64 masks[64];
     // Fixed data, so it is built by the compiler; highestBit reads it without an accessor call.
     static constexpr MsbTable msb_table{};
-    int draws[3845];  // values drawn from the engine's generator at creation; read by nothing
 
+    // Built on first use (the first Board), then shared read-only.
     static const BitTables& instance();
 
 private:
@@ -92,6 +92,8 @@ struct Board;
 class AttackTables {
 public:
     AttackTables();
+    // The one set that the engine's objects share read-only, built on first use.
+    static const AttackTables& instance();
 
     U64 masks[64];
     U64 knight_attacks[64];

@@ -54,6 +54,10 @@ AdditiveGenerator& generator() {
 
 int nextRandom() { return generator().next(); }
 
+void skipRandom(int count) {
+    for (int i = 0; i < count; ++i) generator().next();
+}
+
 void seedRandom(unsigned seed) { generator().reseed(seed); }
 
 }  // namespace pel

@@ -7,6 +7,9 @@ namespace pel {
 // Next value in 0..2147483647. Never seeded, the sequence is that of a generator seeded with 1.
 int nextRandom();
 
+// Draws `count` values and drops them.
+void skipRandom(int count);
+
 // Restarts the sequence as glibc's srand(seed) does.
 void seedRandom(unsigned seed);
 

@@ -11,15 +11,10 @@ namespace pel {
 
 bool bookEnabled = false;
 
-OpeningBook::OpeningBook(BookOutput* i) : gameText(), nextMove(), matches(), parser(new SANMoveParser()), board(new Board()), interpreter(i) {}
-
-OpeningBook::~OpeningBook() {
-    delete parser;
-    delete board;
-}
+OpeningBook::OpeningBook(BookOutput* i) : gameText(), nextMove(), matches(), interpreter(i) {}
 
 void OpeningBook::reset() {
-    board->setPositionWithString(START_POSITION);
+    board.setPositionWithString(START_POSITION);
     plies = 0;
     gameText[0] = '\0';
     nextMove[0] = '\0';
@@ -34,7 +29,7 @@ void OpeningBook::addMove(Move m) {
     // reset, and only the plies go on counting, so that the book falls silent after fourteen.
     if (!offBook) {
         MoveList list;
-        generateMoves(parser->attackTables(), *board, list);
+        generateMoves(parser.attackTables(), board, list);
         bool generated = false;
         for (Move g : list) generated |= g == m;
         offBook = !generated;
@@ -43,7 +38,7 @@ void OpeningBook::addMove(Move m) {
         plies += 1;
         return;
     }
-    const std::string text = parser->format(m, *board);
+    const std::string text = parser.format(m, board);
     const std::size_t len = std::strlen(gameText);
     const std::size_t need = (len ? 1 : 0) + text.size();
     // Only the first plies are ever matched; a long game simply stops growing the text.
@@ -51,7 +46,7 @@ void OpeningBook::addMove(Move m) {
         if (len) gameText[len] = ' ';
         std::memcpy(gameText + len + (len ? 1 : 0), text.c_str(), text.size() + 1);
     }
-    board->doMove(m);
+    board.doMove(m);
     plies += 1;
 }
 
@@ -61,7 +56,7 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
     const std::size_t L = std::strlen(gameText);
     const char* line = nullptr;
     // Off the book board, the side to move follows the plies played since the reset.
-    const bool white = offBook ? (plies % 2 == 0) : board->whiteToMove();
+    const bool white = offBook ? (plies % 2 == 0) : board.whiteToMove();
     const char* const* table = white ? whiteBookLines : blackBookLines;
     const int count = white ? whiteBookLineCount : blackBookLineCount;
     if (white && L == 0 && !offBook) {
@@ -88,11 +83,11 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
         interpreter->printBookLine(line);
         return false;
     }
-    if (gameBoard && !isLegalMove(parser->attackTables(), *gameBoard, parseNextMove())) return false;
+    if (gameBoard && !isLegalMove(parser.attackTables(), *gameBoard, parseNextMove())) return false;
     interpreter->printBookLine(line);
     return true;
 }
 
-Move OpeningBook::parseNextMove() { return parser->parse(nextMove, *board); }
+Move OpeningBook::parseNextMove() { return parser.parse(nextMove, board); }
 
 }  // namespace pel

@@ -18,7 +18,7 @@ extern const int blackBookLineCount;
 class OpeningBook {
 public:
     explicit OpeningBook(BookOutput* interpreter);
-    virtual ~OpeningBook();
+    virtual ~OpeningBook() = default;
     OpeningBook(const OpeningBook&) = delete;
     OpeningBook& operator=(const OpeningBook&) = delete;
 
@@ -38,8 +38,8 @@ public:
     char nextMove[12];
     std::int32_t matchCount = 0;
     std::int32_t matches[4096];
-    SANMoveParser* parser;
-    Board* board;
+    SANMoveParser parser;
+    Board board;  // the start position and the moves recorded since
     BookOutput* interpreter;  // not owned
     // Set when a recorded move did not fit the book board; no line can match until reset.
     bool offBook = false;

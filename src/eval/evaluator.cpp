@@ -4,10 +4,7 @@
 
 namespace pel {
 
-ZivEvaluator::ZivEvaluator()
-    : bitTables(BitTables::instance()), masks(bitTables.masks), attackTables(new AttackTables()) {}
-
-ZivEvaluator::~ZivEvaluator() { delete attackTables; }
+ZivEvaluator::ZivEvaluator() : bitTables(BitTables::instance()), masks(bitTables.masks) {}
 
 namespace {
 

@@ -19,7 +19,6 @@ protected:
 class ZivEvaluator final : public Evaluator {
 public:
     ZivEvaluator();
-    ~ZivEvaluator();
     ZivEvaluator(const ZivEvaluator&) = delete;
     ZivEvaluator& operator=(const ZivEvaluator&) = delete;
 
@@ -50,7 +49,6 @@ public:
 private:
     const BitTables& bitTables;
     const U64* masks;
-    AttackTables* attackTables;  // built with the evaluator; no term reads it
 };
 
 }  // namespace pel

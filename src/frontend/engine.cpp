@@ -21,16 +21,16 @@ void Engine::start(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
 
-    assembleGame(game);
-    commandBuffer = new char[kCommandBufferSize];
+    game = std::make_unique<Game>();
+    commandBuffer.resize(kCommandBufferSize);
 
-    applyCommandLine(game, argc, argv);
+    applyCommandLine(*game, argc, argv);
 #ifndef __EMSCRIPTEN__
     // A page's Worker hands the wasm build its lines between searches: no -listen there.
-    if (game.options.listen) {
-        listener = std::make_unique<Listener>(game);
-        game.listener = listener.get();
-        game.searcher->monitor = listener.get();
+    if (game->options.listen) {
+        listener = std::make_unique<Listener>(*game);
+        game->listener = listener.get();
+        game->searcher->monitor = listener.get();
     }
 #endif
 
@@ -45,13 +45,13 @@ void Engine::start(int argc, char** argv) {
 
 void Engine::executeLine(const char* text, std::size_t length) {
     if (length >= kCommandBufferSize) return;
-    std::memcpy(commandBuffer, text, length);
+    std::memcpy(commandBuffer.data(), text, length);
     commandBuffer[length] = '\0';
-    game.interpreter->execute(commandBuffer);
+    game->interpreter->execute(commandBuffer.data());
 }
 
 void Engine::runListening() {
-    CommandInterpreter& interpreter = *game.interpreter;
+    CommandInterpreter& interpreter = *game->interpreter;
     std::string line;
     for (;;) {
         if (interpreter.analysisDue && listener->nothingWaiting()) {

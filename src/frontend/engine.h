@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "frontend/game.h"
 #include "frontend/listener.h"
@@ -24,10 +25,10 @@ public:
     [[noreturn]] void runListening();
     bool listening() const { return listener != nullptr; }
 
-    Game game;
+    std::unique_ptr<Game> game;  // made by start, once the streams are unbuffered
 
 private:
-    char* commandBuffer = nullptr;
+    std::vector<char> commandBuffer;  // the line as the interpreter splits it, zero-terminated
     std::unique_ptr<Listener> listener;
 };
 

@@ -23,8 +23,16 @@ void printHexLine(Move m) {
 
 }  // namespace
 
+Game::Game()
+    : board(std::make_unique<Board>()),
+      interpreter(std::make_unique<CommandInterpreter>(this)),
+      book(std::make_unique<OpeningBook>(interpreter.get())),
+      searcher(std::make_unique<AlphaBetaNegamaxSearcher>(interpreter.get(), evaluator, AttackTables::instance())) {}
+
+Game::~Game() = default;
+
 bool Game::userMove(const char* text) {
-    const Move m = parser->parse(text, *board);
+    const Move m = parser.parse(text, *board);
     MoveList list;
     generateMoves(*searcher->attackTables, *board, list);
     const bool accepted = std::find(list.begin(), list.end(), m) != list.end();
@@ -43,8 +51,7 @@ bool Game::userMove(const char* text) {
 }
 
 void Game::setPosition(const char* fen) {
-    delete board;
-    board = new Board();
+    board = std::make_unique<Board>();
     board->setPositionWithString(fen);
     played.clear();
 }
@@ -71,7 +78,7 @@ void Game::showMoves() {
         const bool legal = legalAfterMove(*searcher->attackTables, *board);
         board->undoMove(m);
         if (legal) {
-            const std::string text = parser->format(m, before);
+            const std::string text = parser.format(m, before);
             std::printf("%s\n", text.c_str());
         }
     }
@@ -79,7 +86,7 @@ void Game::showMoves() {
 }
 
 std::string Game::moveText(Move m, const Board& before) {
-    return options.stdMoves ? formatPlain(m) : parser->format(m, before);
+    return options.stdMoves ? formatPlain(m) : parser.format(m, before);
 }
 
 std::string Game::think(float seconds) {
@@ -92,7 +99,7 @@ std::string Game::think(const SearchLimits& limits, bool useBook) {
     Move m = 0;
     // A book line can disagree with the game (set-up from another position, book switched
     // on mid-game, a line read from the wrong place): the book offers only legal moves here.
-    if (useBook && bookEnabled && book->chooseBookMove(board)) m = book->parseNextMove();
+    if (useBook && bookEnabled && book->chooseBookMove(board.get())) m = book->parseNextMove();
     if (!m) {
         if (options.safeTime)
             searcher->setHardDeadline(true, limits.seconds);
@@ -142,31 +149,6 @@ void Game::benchmark() {
     }
     std::printf("Average searching speed : %lld nodes/second\n", speed);
     std::fflush(stdout);
-}
-
-void assembleGame(Game& game) {
-    game.timeControl.setSecondsPerMove(10);
-    game.board = new Board();
-    game.parser = new CANMoveParser();
-    game.interpreter = new CommandInterpreter(&game);
-    game.book = new OpeningBook(game.interpreter);
-    auto* evaluator = new ZivEvaluator();
-    game.searcher = new AlphaBetaNegamaxSearcher(game.interpreter, evaluator, new AttackTables());
-    game.searcher->post = true;
-    game.searcher->useQuiescence = true;
-}
-
-void releaseGame(Game& game) {
-    delete game.searcher;
-    delete game.book;
-    delete game.interpreter;
-    delete game.parser;
-    delete game.board;
-    game.searcher = nullptr;
-    game.book = nullptr;
-    game.interpreter = nullptr;
-    game.parser = nullptr;
-    game.board = nullptr;
 }
 
 namespace {

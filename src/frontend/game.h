@@ -1,9 +1,11 @@
 // The game controller: the game Board and the operations the interpreter needs.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
+#include "eval/evaluator.h"
 #include "frontend/options.h"
 #include "frontend/timecontrol.h"
 #include "movegen/attacks.h"
@@ -24,6 +26,12 @@ struct UciClock {
 
 class Game {
 public:
+    // Creates the long-lived objects in start-up order; the interpreter prints "feature done=0".
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
     bool userMove(const char* text);
     void setPosition(const char* fen);
     bool isStartPosition() const;
@@ -39,12 +47,15 @@ public:
     // Text of a move for the protocol (coordinate with separator, or plain with -stdmoves).
     std::string moveText(Move m, const Board& before);
 
-    CommandInterpreter* interpreter = nullptr;
-    AlphaBetaNegamaxSearcher* searcher = nullptr;
-    Board* board = nullptr;
-    CANMoveParser* parser = nullptr;
-    OpeningBook* book = nullptr;
-    TimeControl timeControl;
+    // In start-up order: created in this order, destroyed in the reverse one.
+    TimeControl timeControl;  // 10 s per move
+    std::unique_ptr<Board> board;  // replaced whole by setPosition
+    CANMoveParser parser;
+    std::unique_ptr<CommandInterpreter> interpreter;
+    std::unique_ptr<OpeningBook> book;
+    ZivEvaluator evaluator;  // the searcher's
+    std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
+
     Options options;
     Listener* listener = nullptr;  // -listen only; not owned
     std::vector<Move> played;      // the moves made on `board` since it was set up
@@ -59,11 +70,5 @@ public:
     // -safetime: the allowance of a UCI go from its clock fields (10 s without any).
     float uciAllowance(const UciClock& clock) const;
 };
-
-// Creates the long-lived objects of a game in start-up order: time control (10 s per move),
-// game Board, coordinate parser, interpreter (prints "feature done=0"), book, searcher.
-void assembleGame(Game& game);
-// Releases what assembleGame created (the engine itself keeps its objects to the end).
-void releaseGame(Game& game);
 
 }  // namespace pel

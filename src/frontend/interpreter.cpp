@@ -118,7 +118,7 @@ void CommandInterpreter::printBookLine(const char* text) {
     // Replay the SAN words from the start position and write them as plain moves.
     std::string out = "info pv ";
     Board replay;
-    SANMoveParser& san = *game->book->parser;
+    SANMoveParser& san = game->book->parser;
     std::string word;
     const std::size_t len = std::strlen(text);
     for (std::size_t i = 0; i <= len; ++i) {

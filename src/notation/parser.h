@@ -25,9 +25,6 @@ public:
 class SANMoveParser final : public MoveParser {
 public:
     SANMoveParser();
-    virtual ~SANMoveParser();
-    SANMoveParser(const SANMoveParser&) = delete;
-    SANMoveParser& operator=(const SANMoveParser&) = delete;
 
     Move parse(const char* text, const Board& board) override;
     // The board is the position before the move; it is the same after the call.
@@ -36,7 +33,7 @@ public:
     const AttackTables& attackTables() const { return *tables; }
 
 private:
-    AttackTables* tables;
+    const AttackTables* tables;  // the shared set
 };
 
 // Index of a two-character square name, or -1.

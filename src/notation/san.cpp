@@ -7,8 +7,7 @@
 
 namespace pel {
 
-SANMoveParser::SANMoveParser() : tables(new AttackTables()) {}
-SANMoveParser::~SANMoveParser() { delete tables; }
+SANMoveParser::SANMoveParser() : tables(&AttackTables::instance()) {}
 
 namespace {
 

@@ -12,12 +12,7 @@
 
 namespace pel {
 
-Searcher::Searcher(SearchOutput* i, Evaluator* e, AttackTables* t) : interpreter(i), evaluator(e), attackTables(t) {}
-
-Searcher::~Searcher() {
-    delete static_cast<ZivEvaluator*>(evaluator);
-    delete attackTables;
-}
+Searcher::Searcher(SearchOutput* i, Evaluator& e, const AttackTables& t) : interpreter(i), evaluator(&e), attackTables(&t) {}
 
 void Searcher::buildRootList(Board& board, ScoredMoveList& list) {
     MoveList moves;
@@ -112,7 +107,7 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     return 0;
 }
 
-AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, Evaluator* e, AttackTables* t)
+AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator& e, const AttackTables& t)
     : Searcher(i, e, t), pv(), pvLength(), pvText() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {

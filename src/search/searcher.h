@@ -33,8 +33,9 @@ constexpr int FIXED_DEPTH = 5;
 
 class Searcher {
 public:
-    Searcher(SearchOutput* interpreter, Evaluator* evaluator, AttackTables* attackTables);
-    virtual ~Searcher();
+    // Points at its evaluator and tables, which outlive it.
+    Searcher(SearchOutput* interpreter, Evaluator& evaluator, const AttackTables& attackTables);
+    virtual ~Searcher() = default;
     Searcher(const Searcher&) = delete;
     Searcher& operator=(const Searcher&) = delete;
 
@@ -61,8 +62,8 @@ public:
     std::uint64_t nodes = 0;  // of the running pass
     SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
     SearchOutput* interpreter;  // not owned
-    Evaluator* evaluator;
-    AttackTables* attackTables;
+    Evaluator* evaluator;  // not owned
+    const AttackTables* attackTables;  // the shared set
 
 protected:
     bool hardLimit = false;
@@ -84,7 +85,7 @@ private:
 
 class AlphaBetaNegamaxSearcher final : public Searcher {
 public:
-    AlphaBetaNegamaxSearcher(SearchOutput* interpreter, Evaluator* evaluator, AttackTables* attackTables);
+    AlphaBetaNegamaxSearcher(SearchOutput* interpreter, ZivEvaluator& evaluator, const AttackTables& attackTables);
 
     void search(Board& board, ScoredMoveList& list, int depth) override;
     std::int32_t alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
@@ -112,8 +113,8 @@ public:
     bool plainMoves = false;  // write the principal variation as e2e4 instead of e2-e4
 
 private:
-    // Every searcher is built with a ZivEvaluator (the destructor deletes one): calling it as
-    // such lets the compiler inline the evaluation into the search.
+    // The searcher is built with a ZivEvaluator: calling it as such lets the compiler inline the
+    // evaluation into the search.
     ZivEvaluator& zivEvaluator() { return *static_cast<ZivEvaluator*>(evaluator); }
     std::int32_t staticScore(const Board& b) {
         const std::int32_t e = zivEvaluator().evaluate(b);

@@ -19,10 +19,7 @@ const char* const kPositions[] = {
     "r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - -",
 };
 
-const AttackTables& tables() {
-    static const AttackTables t;
-    return t;
-}
+const AttackTables& tables() { return AttackTables::instance(); }
 
 std::vector<Board> boards() {
     std::vector<Board> v;

@@ -9,10 +9,7 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() {
-    static const AttackTables* t = new AttackTables();
-    return *t;
-}
+const AttackTables& tables() { return AttackTables::instance(); }
 
 std::vector<Move> generated(const Board& b) {
     MoveList l;

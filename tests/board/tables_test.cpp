@@ -12,10 +12,7 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() {
-    static const AttackTables* t = new AttackTables();
-    return *t;
-}
+const AttackTables& tables() { return AttackTables::instance(); }
 
 TEST(HighestBit, Cases) {
     struct Case {
@@ -272,9 +269,11 @@ TEST(AttackTablesTest, LookupsThroughBoardMatchRayWalk) {
     }
 }
 
+// The shared set and a second build of the tables.
 TEST(AttackTablesTest, BuiltTwiceIdentical) {
-    auto a = std::make_unique<AttackTables>();
+    const AttackTables* a = &AttackTables::instance();
     auto b = std::make_unique<AttackTables>();
+    EXPECT_EQ(a, &AttackTables::instance());
     EXPECT_EQ(std::memcmp(a->masks, b->masks, sizeof a->masks), 0);
     EXPECT_EQ(std::memcmp(a->knight_attacks, b->knight_attacks, sizeof a->knight_attacks), 0);
     EXPECT_EQ(std::memcmp(a->king_attacks, b->king_attacks, sizeof a->king_attacks), 0);
@@ -291,18 +290,17 @@ TEST(AttackTablesTest, BuiltTwiceIdentical) {
 
 namespace {
 
-// Creating the BitTables draws 3,845 values from the unseeded generator; run in a fresh process.
+// Creating the BitTables draws 3,845 values from the unseeded generator, so that the next
+// draw is its 3,846th value; run in a fresh process.
 TEST(BitTablesDraws, CreationTakesTheFirstValuesOfTheUnseededGenerator) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const BitTables& t = BitTables::instance();
+            BitTables::instance();
             const int next = nextRandom();
             seedRandom(1);  // the sequence of a generator that was never seeded
-            bool same = true;
-            for (int i = 0; i < 3845; ++i) same = same && nextRandom() == t.draws[i];
-            same = same && nextRandom() == next;
-            std::exit(same ? 0 : 1);
+            for (int i = 0; i < 3845; ++i) nextRandom();
+            std::exit(nextRandom() == next ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

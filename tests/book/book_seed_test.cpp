@@ -1,6 +1,7 @@
 // -bookseed: how the switch is read, and that a seed fixes the book's choices whatever was
 // drawn before it, while different seeds open differently.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,10 @@ protected:
         saved = bookEnabled;
         bookEnabled = true;
         ::testing::internal::CaptureStdout();
-        assembleGame(game);  // prints "feature done=0"
+        game = std::make_unique<Game>();  // prints "feature done=0"
         ::testing::internal::GetCapturedStdout();
     }
     void TearDown() override {
-        releaseGame(game);
         bookEnabled = saved;
         seedRandom(1);
     }
@@ -82,7 +82,7 @@ protected:
     // The book's words for the first `plies` plies of a new game (xboard mode: a book move
     // prints nothing, leaving the book prints a line of dashes).
     std::vector<std::string> bookGame(int plies) {
-        OpeningBook& book = *game.book;
+        OpeningBook& book = *game->book;
         book.reset();
         std::vector<std::string> words;
         ::testing::internal::CaptureStdout();
@@ -94,18 +94,18 @@ protected:
         return words;
     }
 
-    Game game;
+    std::unique_ptr<Game> game;
     bool saved = false;
 };
 
 TEST_F(BookSeedTest, ASeedRepeatsItsGameWhateverWasDrawnBefore) {
     for (unsigned seed : {1u, 99u, 12345u, 4294967295u}) {
-        game.book->seed(seed);
+        game->book->seed(seed);
         const std::vector<std::string> first = bookGame(10);
         ASSERT_GE(first.size(), 4u) << "seed " << seed;  // the book may run out of lines early
         for (int draws : {0, 1, 3845}) {
             for (int i = 0; i < draws; ++i) nextRandom();
-            game.book->seed(seed);
+            game->book->seed(seed);
             EXPECT_EQ(first, bookGame(10)) << "seed " << seed << " after " << draws << " draws";
         }
     }
@@ -118,15 +118,15 @@ TEST_F(BookSeedTest, SeedsOpenDifferently) {
         const char* first;
     } cases[] = {{1, "d4"}, {2, "e4"}, {99, "c4"}, {4294967295u, "Nf3"}};
     for (const auto& c : cases) {
-        game.book->seed(c.seed);
+        game->book->seed(c.seed);
         const std::vector<std::string> words = bookGame(1);
         ASSERT_EQ(1u, words.size()) << "seed " << c.seed;
         EXPECT_EQ(c.first, words[0]) << "seed " << c.seed;
     }
     // Seeds that open with the same move still go different ways later on.
-    game.book->seed(2);
+    game->book->seed(2);
     const std::vector<std::string> two = bookGame(14);
-    game.book->seed(3);
+    game->book->seed(3);
     const std::vector<std::string> three = bookGame(14);
     ASSERT_FALSE(two.empty());
     ASSERT_FALSE(three.empty());

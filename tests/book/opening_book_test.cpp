@@ -3,6 +3,7 @@
 // does not reproduce.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,11 +36,10 @@ protected:
     void SetUp() override {
         savedBook = bookEnabled;
         bookEnabled = true;
-        captureStdout([&] { assembleGame(game); });
-        book = game.book;
+        captureStdout([&] { game = std::make_unique<Game>(); });
+        book = game->book.get();
     }
     void TearDown() override {
-        releaseGame(game);
         bookEnabled = savedBook;
     }
 
@@ -60,7 +60,7 @@ protected:
         return captureStdout([&] { found = book->chooseBookMove(); });
     }
 
-    Game game;
+    std::unique_ptr<Game> game;
     OpeningBook* book = nullptr;
     bool savedBook = false;
 };
@@ -72,7 +72,7 @@ TEST_F(BookTest, ResetAndOneMoveGiveE4AndThenTheBlackE4Lines) {
     record({"e2e4"});
     EXPECT_STREQ("e4", book->gameText);
     EXPECT_EQ(1, book->plies);
-    EXPECT_FALSE(book->board->whiteToMove());
+    EXPECT_FALSE(book->board.whiteToMove());
 
     bool found = false;
     EXPECT_EQ("", choose(found));  // xboard: a book move prints nothing
@@ -133,7 +133,7 @@ TEST_F(BookTest, ConsultedForThirteenPliesOnly) {
     moves.push_back("d7d6");
     record(moves);
     EXPECT_EQ(14, book->plies);
-    game.interpreter->protocol = PROTOCOL_UCI;
+    game->interpreter->protocol = PROTOCOL_UCI;
     book->matchCount = -7;
     EXPECT_EQ("", choose(found));
     EXPECT_FALSE(found);
@@ -152,7 +152,7 @@ TEST_F(BookTest, LeavingTheBookPrintsDashesOnlyForTheWhiteTable) {
     };
     for (const std::uint8_t protocol : {PROTOCOL_XBOARD, PROTOCOL_UCI})
         for (const Case& c : cases) {
-            game.interpreter->protocol = protocol;
+            game->interpreter->protocol = protocol;
             record(c.moves);
             bool found = true;
             EXPECT_EQ(c.output, choose(found)) << book->gameText;
@@ -164,7 +164,7 @@ TEST_F(BookTest, LeavingTheBookPrintsDashesOnlyForTheWhiteTable) {
 TEST_F(BookTest, UciPrintsTheWholeChosenLineBeforeTheMove) {
     for (const std::vector<const char*>& moves :
          {std::vector<const char*>{}, std::vector<const char*>{"e2e4"}, std::vector<const char*>{"d2d4", "g8f6"}}) {
-        game.interpreter->protocol = PROTOCOL_UCI;
+        game->interpreter->protocol = PROTOCOL_UCI;
         record(moves);
         bool found = false;
         const std::string out = choose(found);
@@ -173,8 +173,8 @@ TEST_F(BookTest, UciPrintsTheWholeChosenLineBeforeTheMove) {
         const std::string line = out.substr(8, out.size() - 9);
         EXPECT_EQ('\n', out.back());
         EXPECT_EQ(' ', line.back()) << "trailing space kept";
-        const char* const* table = book->board->whiteToMove() ? whiteBookLines : blackBookLines;
-        const int count = book->board->whiteToMove() ? whiteBookLineCount : blackBookLineCount;
+        const char* const* table = book->board.whiteToMove() ? whiteBookLines : blackBookLines;
+        const int count = book->board.whiteToMove() ? whiteBookLineCount : blackBookLineCount;
         bool inTable = false;
         for (int i = 0; i < count; ++i) inTable |= line == table[i];
         EXPECT_TRUE(inTable) << line;
@@ -183,7 +183,7 @@ TEST_F(BookTest, UciPrintsTheWholeChosenLineBeforeTheMove) {
         const std::size_t from = len ? len + 1 : 0;
         EXPECT_EQ(line.substr(from, line.find(' ', from) - from), book->nextMove);
 
-        game.interpreter->protocol = PROTOCOL_XBOARD;
+        game->interpreter->protocol = PROTOCOL_XBOARD;
         EXPECT_EQ("", choose(found));
         EXPECT_TRUE(found);
     }
@@ -195,15 +195,15 @@ TEST_F(BookTest, AmbiguousBookWordNeverLeadsToAnIllegalMove) {
     captureStdout([&] {
         book->reset();
         for (const char* m : {"d2d4", "g8f6", "c2c4", "e7e6", "b1c3", "f8b4", "e2e3", "b7b6"})
-            ASSERT_TRUE(game.userMove(m)) << m;
+            ASSERT_TRUE(game->userMove(m)) << m;
     });
     ASSERT_STREQ("d4 Nf6 c4 e6 Nc3 Bb4 e3 b6", book->gameText);
-    const AttackTables& tables = *game.searcher->attackTables;
+    const AttackTables& tables = *game->searcher->attackTables;
 
     // Our writer tells the two knight moves apart: the legal one is Nge2.
     SANMoveParser san;
     const Move ng1e2 = makeMove(W_KNIGHT, squareIndex("g1"), squareIndex("e2"));
-    EXPECT_EQ("Nge2", san.format(ng1e2, *game.board));
+    EXPECT_EQ("Nge2", san.format(ng1e2, *game->board));
 
     bool found = false;
     choose(found);
@@ -212,24 +212,24 @@ TEST_F(BookTest, AmbiguousBookWordNeverLeadsToAnIllegalMove) {
     EXPECT_STREQ("d4 Nf6 c4 e6 Nc3 Bb4 e3 b6 Ne2 Ba6 Ng3 d5 Qa4+", whiteBookLines[book->matches[0]]);
     EXPECT_STREQ("Ne2", book->nextMove);
     const Move bookMove = book->parseNextMove();
-    Board before(*game.board);
+    Board before(*game->board);
     const bool bookMoveLegal = Game::isLegalMove(before, bookMove, tables);
 
     std::string played;
-    captureStdout([&] { played = game.think(0.05f); });
+    captureStdout([&] { played = game->think(0.05f); });
     ASSERT_FALSE(played.empty());
     MoveList list;
     generateMoves(tables, before, list);
     Move playedMove = 0;
     for (Move m : list)
-        if (game.moveText(m, before) == played) playedMove = m;
+        if (game->moveText(m, before) == played) playedMove = m;
     ASSERT_NE(0u, playedMove) << played;
     EXPECT_TRUE(Game::isLegalMove(before, playedMove, tables)) << played;
     if (!bookMoveLegal) {
         EXPECT_NE(bookMove, playedMove) << "the pinned knight was played";
     }
     // The game board and the book board agree after the move.
-    EXPECT_TRUE(*game.board == *book->board);
+    EXPECT_TRUE(*game->board == book->board);
     EXPECT_EQ(9, book->plies);
 }
 

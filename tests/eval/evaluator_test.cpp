@@ -50,8 +50,8 @@ int reference(const Board& b) {
 }
 
 ZivEvaluator& evaluator() {
-    static ZivEvaluator* e = new ZivEvaluator();
-    return *e;
+    static ZivEvaluator e;
+    return e;
 }
 
 Board kingsAnd(int code, int s) {
@@ -153,7 +153,7 @@ Board mirrored(const Board& b) {
 
 // Along random walks: the drawn-table sum, the mirror negation, no side-to-move term, no change to the board.
 TEST(Evaluation, RandomPositions) {
-    static const AttackTables* t = new AttackTables();
+    const AttackTables& t = AttackTables::instance();
     Lcg rng(4242);
     int checked = 0;
     for (const char* text : samplePositions()) {
@@ -170,7 +170,7 @@ TEST(Evaluation, RandomPositions) {
             EXPECT_EQ(evaluator().evaluate(other), score);
             ++checked;
             MoveList l;
-            generateMoves(*t, b, l);
+            generateMoves(t, b, l);
             if (l.empty()) break;
             b.doMove(l[rng.next(static_cast<unsigned>(l.size()))]);
         }

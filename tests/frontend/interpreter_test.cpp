@@ -96,16 +96,21 @@ TEST(ReadNumberTest, DecimalWithSignAndLeadingSpaces) {
 class OutputFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        captureStdout([&] { interpreter = std::make_unique<CommandInterpreter>(&game); });
+        captureStdout([&] { game = std::make_unique<Game>(); });
+        interpreter = game->interpreter.get();
     }
-    Game game;
-    std::unique_ptr<CommandInterpreter> interpreter;
+    std::unique_ptr<Game> game;
+    CommandInterpreter* interpreter = nullptr;  // the game's
 };
 
 TEST_F(OutputFormTest, ConstructionPrintsFeatureDone) {
-    Game g;
+    // A game prints nothing else while it creates its objects.
+    std::unique_ptr<Game> g;
+    EXPECT_EQ("feature done=0\n", captureStdout([&] { g = std::make_unique<Game>(); }));
+    EXPECT_EQ(PROTOCOL_XBOARD, g->interpreter->protocol);
+    EXPECT_FALSE(g->interpreter->forceMode);
     std::unique_ptr<CommandInterpreter> i;
-    EXPECT_EQ("feature done=0\n", captureStdout([&] { i = std::make_unique<CommandInterpreter>(&g); }));
+    EXPECT_EQ("feature done=0\n", captureStdout([&] { i = std::make_unique<CommandInterpreter>(g.get()); }));
     EXPECT_EQ(PROTOCOL_XBOARD, i->protocol);
     EXPECT_FALSE(i->forceMode);
 }
@@ -170,21 +175,27 @@ protected:
     void SetUp() override {
         savedBook = bookEnabled;
         bookEnabled = false;
-        captureStdout([&] { assembleGame(game); });
+        captureStdout([&] { game = std::make_unique<Game>(); });
     }
-    void TearDown() override {
-        releaseGame(game);
-        bookEnabled = savedBook;
-    }
+    void TearDown() override { bookEnabled = savedBook; }
 
     std::string run(const char* line) {
         std::string buffer(line);
-        return captureStdout([&] { game.interpreter->execute(&buffer[0]); });
+        return captureStdout([&] { game->interpreter->execute(&buffer[0]); });
     }
 
-    Game game;
+    std::unique_ptr<Game> game;
     bool savedBook = false;
 };
+
+// One set of attack tables, built once, serves the searcher (and the game's move lists) and the
+// book's SAN parser; the searcher evaluates with the game's evaluator.
+TEST_F(WiredGameTest, ObjectsShareOneSetOfAttackTables) {
+    const AttackTables* shared = &AttackTables::instance();
+    EXPECT_EQ(shared, game->searcher->attackTables);
+    EXPECT_EQ(shared, &game->book->parser.attackTables());
+    EXPECT_EQ(&game->evaluator, game->searcher->evaluator);
+}
 
 TEST_F(WiredGameTest, SetoptionNameAndValueIgnoreCase) {
     struct Case {
@@ -234,30 +245,30 @@ TEST_F(WiredGameTest, LevelStAndTimeSetTheClock) {
         {"level 40 5", 40, 41, 300, 0},
     };
     for (const Case& c : cases) {
-        game.timeControl = TimeControl();
+        game->timeControl = TimeControl();
         EXPECT_EQ("", run(c.line)) << c.line;
-        EXPECT_EQ(CLOCK_LEVEL, game.timeControl.mode) << c.line;
-        EXPECT_EQ(c.movesPerControl, game.timeControl.movesPerControl) << c.line;
-        EXPECT_EQ(c.movesLeft, game.timeControl.movesLeft) << c.line;
-        EXPECT_EQ(c.timeLeft, game.timeControl.timeLeft) << c.line;
-        EXPECT_EQ(c.increment, game.timeControl.increment) << c.line;
+        EXPECT_EQ(CLOCK_LEVEL, game->timeControl.mode) << c.line;
+        EXPECT_EQ(c.movesPerControl, game->timeControl.movesPerControl) << c.line;
+        EXPECT_EQ(c.movesLeft, game->timeControl.movesLeft) << c.line;
+        EXPECT_EQ(c.timeLeft, game->timeControl.timeLeft) << c.line;
+        EXPECT_EQ(c.increment, game->timeControl.increment) << c.line;
     }
     run("level 40 5 0");
     run("time 30000");
-    EXPECT_EQ(40, game.timeControl.movesLeft);
-    EXPECT_EQ(750, game.timeControl.timeLeft);
+    EXPECT_EQ(40, game->timeControl.movesLeft);
+    EXPECT_EQ(750, game->timeControl.timeLeft);
     run("st 4");
-    EXPECT_EQ(CLOCK_FIXED, game.timeControl.mode);
-    EXPECT_EQ(4, game.timeControl.secondsPerMove);
+    EXPECT_EQ(CLOCK_FIXED, game->timeControl.mode);
+    EXPECT_EQ(4, game->timeControl.secondsPerMove);
 
     // Missing words change nothing.
-    const TimeControl before = game.timeControl;
+    const TimeControl before = game->timeControl;
     for (const char* line : {"level", "level 40", "st", "time", "st   ", "time  "}) {
         EXPECT_EQ("", run(line)) << line;
-        EXPECT_EQ(before.mode, game.timeControl.mode) << line;
-        EXPECT_EQ(before.secondsPerMove, game.timeControl.secondsPerMove) << line;
-        EXPECT_EQ(before.movesLeft, game.timeControl.movesLeft) << line;
-        EXPECT_EQ(before.timeLeft, game.timeControl.timeLeft) << line;
+        EXPECT_EQ(before.mode, game->timeControl.mode) << line;
+        EXPECT_EQ(before.secondsPerMove, game->timeControl.secondsPerMove) << line;
+        EXPECT_EQ(before.movesLeft, game->timeControl.movesLeft) << line;
+        EXPECT_EQ(before.timeLeft, game->timeControl.timeLeft) << line;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "book/book.h"
@@ -18,13 +19,12 @@ class SafeTime : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::internal::CaptureStdout();
-        assembleGame(game);
+        game = std::make_unique<Game>();
         testing::internal::GetCapturedStdout();
-        game.options.safeTime = true;
-        game.searcher->post = false;
+        game->options.safeTime = true;
+        game->searcher->post = false;
     }
-    void TearDown() override { releaseGame(game); }
-    Game game;
+    std::unique_ptr<Game> game;
 };
 
 int countLines(const std::string& text, const std::string& prefix) {
@@ -42,7 +42,7 @@ TEST_F(SafeTime, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
     board.setPositionWithString("r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - -");
     // 0 seconds: exactly the passes of depth 1 to 3, which always run.
     testing::internal::CaptureStdout();
-    const Move expected = game.searcher->chooseMove(board, 0.0f);
+    const Move expected = game->searcher->chooseMove(board, 0.0f);
     const std::string plain = testing::internal::GetCapturedStdout();
     ASSERT_NE(0u, expected);
     ASSERT_EQ(3, countLines(plain, "Analysed:"));
@@ -50,11 +50,11 @@ TEST_F(SafeTime, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
     // A generous budget, but the hard allowance is spent from the start: the depth-4 pass is
     // abandoned and the move of depth 3 is played, as if that pass had never started.
     const Board before(board);
-    game.searcher->setHardDeadline(true, 0.0);
+    game->searcher->setHardDeadline(true, 0.0);
     testing::internal::CaptureStdout();
-    const Move chosen = game.searcher->chooseMove(board, 1000.0f);
+    const Move chosen = game->searcher->chooseMove(board, 1000.0f);
     const std::string out = testing::internal::GetCapturedStdout();
-    game.searcher->setHardDeadline(false, 0.0);
+    game->searcher->setHardDeadline(false, 0.0);
 
     EXPECT_EQ(expected, chosen);
     EXPECT_TRUE(board == before);
@@ -64,50 +64,50 @@ TEST_F(SafeTime, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
 
 TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
     // level 0 2 0: 39-move periods; on the last one the plain rule allots 5/3 of the clock.
-    game.timeControl.setLevel(0, 120, 0);
-    for (int i = 0; i < 39; ++i) game.timeControl.update(6000);
-    ASSERT_EQ(1, game.timeControl.movesLeft);
+    game->timeControl.setLevel(0, 120, 0);
+    for (int i = 0; i < 39; ++i) game->timeControl.update(6000);
+    ASSERT_EQ(1, game->timeControl.movesLeft);
     testing::internal::CaptureStdout();
-    const int plain = game.timeControl.secondsForMove();
+    const int plain = game->timeControl.secondsForMove();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(100, plain);  // 6000 / 60 / 1: more than the 60 s on the clock
     // No new time comes after the period: at most a tenth of the clock.
-    EXPECT_LE(game.safeAllowance(static_cast<float>(plain)), 6.0f);
+    EXPECT_LE(game->safeAllowance(static_cast<float>(plain)), 6.0f);
 
     // Early in the period the plain allowance stands, less the margin for the reply.
-    game.timeControl.setLevel(0, 120, 0);
-    game.timeControl.update(12000);
+    game->timeControl.setLevel(0, 120, 0);
+    game->timeControl.update(12000);
     testing::internal::CaptureStdout();
-    const int early = game.timeControl.secondsForMove();
+    const int early = game->timeControl.secondsForMove();
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(7, early);  // 12000 / 40 / 39
-    EXPECT_GT(game.safeAllowance(static_cast<float>(early)), 0.9f * early);
-    EXPECT_LT(game.safeAllowance(static_cast<float>(early)), static_cast<float>(early));
+    EXPECT_GT(game->safeAllowance(static_cast<float>(early)), 0.9f * early);
+    EXPECT_LT(game->safeAllowance(static_cast<float>(early)), static_cast<float>(early));
 }
 
 TEST_F(SafeTime, APeriodicLevelMaySpendMostOfTheClockOnTheLastMoveOfItsPeriod) {
     // level 40 5 0 after 39 moves: 9 s left, one move before new time arrives.
-    game.timeControl.setLevel(40, 300, 0);
-    for (int i = 0; i < 40; ++i) game.timeControl.update(900);
-    ASSERT_EQ(1, game.timeControl.movesLeft);
+    game->timeControl.setLevel(40, 300, 0);
+    for (int i = 0; i < 40; ++i) game->timeControl.update(900);
+    ASSERT_EQ(1, game->timeControl.movesLeft);
     testing::internal::CaptureStdout();
-    const int plain = game.timeControl.secondsForMove();
+    const int plain = game->timeControl.secondsForMove();
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(15, plain);  // 900 / 60: beyond the clock
-    const float safe = game.safeAllowance(static_cast<float>(plain));
+    const float safe = game->safeAllowance(static_cast<float>(plain));
     EXPECT_LT(safe, 9.0f - 0.1f);
     EXPECT_GT(safe, 8.0f);
 }
 
 TEST_F(SafeTime, FixedSecondsPerMoveEndBeforeTheAllotment) {
-    game.timeControl.setSecondsPerMove(1);
-    const float one = game.safeAllowance(1.0f);
+    game->timeControl.setSecondsPerMove(1);
+    const float one = game->safeAllowance(1.0f);
     EXPECT_LT(one, 1.0f);
     EXPECT_GT(one, 0.8f);
-    EXPECT_EQ(0.0f, game.safeAllowance(0.0f));
+    EXPECT_EQ(0.0f, game->safeAllowance(0.0f));
     // xboard sends the clock with st as well: it caps the allowance too.
-    game.timeControl.update(50);
-    EXPECT_LT(game.safeAllowance(1.0f), 0.5f);
+    game->timeControl.update(50);
+    EXPECT_LT(game->safeAllowance(1.0f), 0.5f);
 }
 
 TEST_F(SafeTime, UciClockFieldsBudgetTheSideToMove) {
@@ -123,11 +123,11 @@ TEST_F(SafeTime, UciClockFieldsBudgetTheSideToMove) {
         {START_POSITION, {10000, 10000, 2000, 2000, 5, -1}, 2.0f, 9.5f},      // 5 to go, increment
     };
     for (const Case& c : cases) {
-        game.setPosition(c.fen);
-        const float s = game.uciAllowance(c.clock);
+        game->setPosition(c.fen);
+        const float s = game->uciAllowance(c.clock);
         EXPECT_GE(s, c.low) << c.fen;
         EXPECT_LE(s, c.high) << c.fen;
-        const int left = game.board->whiteToMove() ? c.clock.wtime : c.clock.btime;
+        const int left = game->board->whiteToMove() ? c.clock.wtime : c.clock.btime;
         if (left >= 0) {
             EXPECT_LT(s, left / 1000.0f) << c.fen;
         }
@@ -140,10 +140,10 @@ TEST_F(SafeTime, UciGoWithMovetimeAnswersWithinItsProcessorTime) {
     char position[] = "position fen r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - - 0 1";
     char go[] = "go movetime 1300";
     testing::internal::CaptureStdout();
-    game.interpreter->execute(uci);
-    game.interpreter->execute(position);
+    game->interpreter->execute(uci);
+    game->interpreter->execute(position);
     const std::clock_t start = std::clock();
-    game.interpreter->execute(go);
+    game->interpreter->execute(go);
     const double used = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos, out.find("bestmove ")) << out;

@@ -47,9 +47,9 @@ int searchesLeft = 0;
 
 void build() {
     static Game g;
-    assembleGame(g);
+    static SANMoveParser s;
     game = &g;
-    san = new SANMoveParser();
+    san = &s;
 }
 
 // The state of a freshly started program.
@@ -95,11 +95,11 @@ bool generated(const Board& b, Move m) {
 void readWithParsers(const char* text) {
     const Board& b = *game->board;
     for (const std::string& w : words(text)) {
-        const Move can = game->parser->parse(w.c_str(), b);
+        const Move can = game->parser.parse(w.c_str(), b);
         if (generated(b, can)) {
-            (void)game->parser->format(can, b);
+            (void)game->parser.format(can, b);
             const std::string plain = formatPlain(can);
-            if (plain.size() >= 4 && game->parser->parse(plain.c_str(), b) != can) {
+            if (plain.size() >= 4 && game->parser.parse(plain.c_str(), b) != can) {
                 std::fprintf(stderr, "coordinate text %s of %s does not read back\n", plain.c_str(), w.c_str());
                 std::abort();
             }

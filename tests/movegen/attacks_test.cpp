@@ -8,10 +8,7 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() {
-    static const AttackTables* t = new AttackTables();
-    return *t;
-}
+const AttackTables& tables() { return AttackTables::instance(); }
 
 TEST(AttackedSquares, StartPosition) {
     Board b;

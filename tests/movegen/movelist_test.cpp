@@ -98,14 +98,14 @@ TEST(MoveListGrowth, AppendOrderCopyAndAssign) {
 
 // A position with far more pseudo-legal moves than a list holds inline.
 TEST(MoveListGrowth, GeneratorsBeyondInlineCapacity) {
-    static const AttackTables* t = new AttackTables();
+    const AttackTables& t = AttackTables::instance();
     Board b = fen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
     MoveList caps;
-    generateCaptures(*t, b, caps);
+    generateCaptures(t, b, caps);
     MoveList quiet;
-    generateQuietMoves(*t, b, quiet);
+    generateQuietMoves(t, b, quiet);
     MoveList all;
-    generateMoves(*t, b, all);
+    generateMoves(t, b, all);
     ASSERT_GT(all.size(), 128u);
     ASSERT_EQ(all.size(), caps.size() + quiet.size());
     for (size_t i = 0; i < caps.size(); ++i) EXPECT_EQ(all[i], caps[i]) << i;

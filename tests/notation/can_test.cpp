@@ -8,10 +8,7 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() {
-    static const AttackTables* t = new AttackTables();
-    return *t;
-}
+const AttackTables& tables() { return AttackTables::instance(); }
 
 // A board after one move, so that the top history byte is what that move leaves.
 Board after(const char* text, Move m) {

@@ -63,30 +63,18 @@ protected:
 #ifdef _WIN32
         GTEST_SKIP() << "the Windows build reads GetProcessTimes, not the clock() defined here";
 #endif
-        captureStdout([&] {
-            game.timeControl.setSecondsPerMove(10);
-            game.board = new Board();
-            game.parser = new CANMoveParser();
-            game.interpreter = new CommandInterpreter(&game);
-            game.book = new OpeningBook(game.interpreter);
-            game.searcher = new AlphaBetaNegamaxSearcher(game.interpreter, new ZivEvaluator(), new AttackTables());
-        });
+        captureStdout([&] { game = std::make_unique<Game>(); });
         fakeclock::value = 5000000;
         fakeclock::step = 0;
         fakeclock::frozen = true;
     }
     void TearDown() override {
         fakeclock::frozen = false;
-        delete game.searcher;
-        delete game.book;
-        delete game.interpreter;
-        delete game.parser;
-        delete game.board;
     }
 
     ScoredMoveList rootList(const Board& b) {
         MoveList moves;
-        generateMoves(*game.searcher->attackTables, b, moves);
+        generateMoves(*game->searcher->attackTables, b, moves);
         ScoredMoveList list;
         for (Move m : moves) list.push_back(ScoredMove{m, 0});
         return list;
@@ -95,15 +83,15 @@ protected:
     std::string pass(const char* position, int depth) {
         Board b = fen(position);
         ScoredMoveList list = rootList(b);
-        return captureStdout([&] { game.searcher->search(b, list, depth); });
+        return captureStdout([&] { game->searcher->search(b, list, depth); });
     }
 
     std::string run(const char* line) {
         std::string buffer(line);
-        return captureStdout([&] { game.interpreter->execute(&buffer[0]); });
+        return captureStdout([&] { game->interpreter->execute(&buffer[0]); });
     }
 
-    Game game;
+    std::unique_ptr<Game> game;
 };
 
 const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -124,7 +112,7 @@ TEST_F(FrozenClockTest, APassMeasuredAsZeroSecondsReportsTheLargestSpeed) {
     EXPECT_EQ("Analysed:0", out[0]);
     EXPECT_EQ("Search time: 0 Speed: 0 nodes/s.", out[1]);
 
-    game.interpreter->protocol = PROTOCOL_UCI;
+    game->interpreter->protocol = PROTOCOL_UCI;
     out = lines(pass(kStart, 2));
     ASSERT_GE(out.size(), 3u);
     EXPECT_EQ("info time 0 nps 2147483647", out.back());
@@ -139,7 +127,7 @@ TEST_F(FrozenClockTest, CentisecondsAreTruncatedAndEachLineReadsTheClockOnce) {
     // first reading after the pass's start, 1.9999 hundredths of a second later.
     fakeclock::step = 19999;
     for (std::uint8_t protocol : {PROTOCOL_XBOARD, PROTOCOL_UCI}) {
-        game.interpreter->protocol = protocol;
+        game->interpreter->protocol = protocol;
         const auto out = lines(pass(kStart, 2));
         std::vector<int> cs;
         int nodes = -1;
@@ -176,14 +164,14 @@ TEST_F(FrozenClockTest, ZeroSecondsOfMeasuredTimeStillRunsOnlyThreePasses) {
     // The budget is tested against the clock, not counted: with a frozen clock and 0 seconds,
     // elapsed < limit is false from the start.
     Board b;
-    const auto out = lines(captureStdout([&] { game.searcher->chooseMove(b, 0.0f); }));
+    const auto out = lines(captureStdout([&] { game->searcher->chooseMove(b, 0.0f); }));
     int passes = 0;
     for (const std::string& l : out) passes += startsWith(l, "Analysed:");
     EXPECT_EQ(3, passes);
 }
 
 TEST_F(FrozenClockTest, BenchmarkMeasuredAsZeroSeconds) {
-    game.searcher->post = false;
+    game->searcher->post = false;
     const auto out = lines(run("benchmark"));
     ASSERT_GE(out.size(), 2u);
     EXPECT_EQ("Benchmark completed in  : 0 seconds", out[out.size() - 2]);
@@ -201,7 +189,7 @@ TEST_F(FrozenClockTest, NoPassStartsOnceAnEighthOfTheTimeHasGone) {
     for (float seconds : {0.9f, 1.7f, 2.0f}) {
         SCOPED_TRACE(seconds);
         Board b;
-        const auto out = lines(captureStdout([&] { game.searcher->chooseMove(b, seconds); }));
+        const auto out = lines(captureStdout([&] { game->searcher->chooseMove(b, seconds); }));
         std::vector<int> thinking(1, 0);  // thinking lines per pass
         for (const std::string& l : out) {
             if (startsWith(l, "Analysed:"))
@@ -241,11 +229,11 @@ TEST_F(FrozenClockTest, ADistantHardDeadlineChangesNoPass) {
         Move chosen[2];
         for (int watched = 0; watched < 2; ++watched) {
             fakeclock::value = 5000000;
-            game.searcher->setHardDeadline(watched == 1, 1e6);
+            game->searcher->setHardDeadline(watched == 1, 1e6);
             Board b = fen(position);
-            out[watched] = captureStdout([&] { chosen[watched] = game.searcher->chooseMove(b, c.seconds); });
+            out[watched] = captureStdout([&] { chosen[watched] = game->searcher->chooseMove(b, c.seconds); });
         }
-        game.searcher->setHardDeadline(false, 0);
+        game->searcher->setHardDeadline(false, 0);
         int passes = 0;
         for (const std::string& l : lines(out[0])) passes += startsWith(l, "Analysed:");
         EXPECT_GE(passes, 5) << position;  // passes 4 and up ran with the clock watched

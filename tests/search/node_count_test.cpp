@@ -18,10 +18,9 @@ using namespace pel;
 using searchtest::captureStdout;
 
 TEST(NodeCount, APassCountsOnPastTwoToThe31) {
-    Game game;
-    std::unique_ptr<CommandInterpreter> interpreter;
-    captureStdout([&] { interpreter = std::make_unique<CommandInterpreter>(&game); });
-    AlphaBetaNegamaxSearcher searcher(interpreter.get(), new ZivEvaluator(), new AttackTables());
+    std::unique_ptr<Game> game;
+    captureStdout([&] { game = std::make_unique<Game>(); });
+    AlphaBetaNegamaxSearcher& searcher = *game->searcher;
     Board b = searchtest::fen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     searcher.nodes = 0;
     searcher.alphaBeta(b, 3, -INFINITY_SCORE, INFINITY_SCORE);
@@ -36,9 +35,9 @@ TEST(NodeCount, APassCountsOnPastTwoToThe31) {
 }
 
 TEST(NodeCount, ThinkingLinesPrintTheWholeCount) {
-    Game game;
-    std::unique_ptr<CommandInterpreter> interpreter;
-    captureStdout([&] { interpreter = std::make_unique<CommandInterpreter>(&game); });
+    std::unique_ptr<Game> game;
+    captureStdout([&] { game = std::make_unique<Game>(); });
+    CommandInterpreter* interpreter = game->interpreter.get();
     const std::uint64_t n = 5000000000ULL;
     EXPECT_EQ(captureStdout([&] { interpreter->printThinking(9, 12, 30000, n, "e2-e4 "); }),
               "9 12 30000 5000000000 e2-e4 \n");

@@ -114,8 +114,9 @@ struct PlainSearch {
 class PlainModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        captureStdout([&] { interpreter = std::make_unique<CommandInterpreter>(&game); });
-        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter.get(), new ZivEvaluator(), new AttackTables());
+        captureStdout([&] { game = std::make_unique<Game>(); });
+        interpreter = game->interpreter.get();
+        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
         searcher->plainMoves = true;
     }
 
@@ -162,8 +163,9 @@ protected:
         EXPECT_EQ(thinking, thinkingOf(out));
     }
 
-    Game game;
-    std::unique_ptr<CommandInterpreter> interpreter;
+    std::unique_ptr<Game> game;
+    CommandInterpreter* interpreter = nullptr;  // the game's
+    ZivEvaluator evaluator;
     std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
     AttackTables tables;
     ZivEvaluator eval;

@@ -30,8 +30,9 @@ using searchtest::captureStdout;
 class PvTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        captureStdout([&] { interpreter = std::make_unique<CommandInterpreter>(&game); });
-        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter.get(), new ZivEvaluator(), new AttackTables());
+        captureStdout([&] { game = std::make_unique<Game>(); });
+        interpreter = game->interpreter.get();
+        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
     }
 
     // Fills row 1 of the table with `count` moves from the start position: the prefix, then the
@@ -52,8 +53,9 @@ protected:
         return texts;
     }
 
-    Game game;
-    std::unique_ptr<CommandInterpreter> interpreter;
+    std::unique_ptr<Game> game;
+    CommandInterpreter* interpreter = nullptr;  // the game's
+    ZivEvaluator evaluator;
     std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
     CANMoveParser can;
 };

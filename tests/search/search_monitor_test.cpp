@@ -74,8 +74,9 @@ Printed read(const std::string& text) {
 class SearchMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        captureStdout([&] { interpreter = std::make_unique<CommandInterpreter>(&game); });
-        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter.get(), new ZivEvaluator(), new AttackTables());
+        captureStdout([&] { game = std::make_unique<Game>(); });
+        interpreter = game->interpreter.get();
+        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
     }
 
     // Hands the search the monitor, stopping from question `stopAt` on (0: never).
@@ -96,8 +97,9 @@ protected:
     }
 
     CountingMonitor monitor;
-    Game game;
-    std::unique_ptr<CommandInterpreter> interpreter;
+    std::unique_ptr<Game> game;
+    CommandInterpreter* interpreter = nullptr;  // the game's
+    ZivEvaluator evaluator;
     std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
     CANMoveParser can;
 };

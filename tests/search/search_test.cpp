@@ -77,9 +77,10 @@ std::vector<Thinking> thinkingLines(const std::vector<std::string>& ls) {
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        captureStdout([&] { interpreter = std::make_unique<CommandInterpreter>(&game); });
+        captureStdout([&] { game = std::make_unique<Game>(); });
+        interpreter = game->interpreter.get();
         tables = std::make_unique<AttackTables>();
-        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter.get(), new ZivEvaluator(), new AttackTables());
+        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
     }
 
     Move parse(const char* text, const Board& b) { return can.parse(text, b); }
@@ -129,9 +130,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    Game game;
-    std::unique_ptr<CommandInterpreter> interpreter;
+    std::unique_ptr<Game> game;
+    CommandInterpreter* interpreter = nullptr;  // the game's
     std::unique_ptr<AttackTables> tables;
+    ZivEvaluator evaluator;
     std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
     CANMoveParser can;
 };
