@@ -227,12 +227,10 @@ if lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$SCRATCH/lint
   pass "lintian: no errors or warnings"; else fail "lintian"; fi
 grep -v 'root privileges' "$SCRATCH/lintian.log" || true
 # Pedantic and informational tags too: only those that the README explains (Release, lintian).
-lintian -I --pedantic --tag-display-limit 0 "$deb" 2>&1 | grep -v 'root privileges' > "$SCRATCH/lintian-all.log" || true
-explained=$(sed -n '/^### lintian$/,/^#/p' "$ROOT/README.md" | sed -n 's/^- `\([a-z0-9-]*\)`.*/\1/p')
-unexplained=$(sed -n 's/^[EWIPX]: pellandor[^:]*: \([a-z0-9-]*\).*/\1/p' "$SCRATCH/lintian-all.log" | sort -u |
-  grep -vxF -f <(echo "${explained:-none}") || true)
-[ -z "$unexplained" ] && pass "lintian -I --pedantic: no tag beyond the README's ($(echo $explained))" \
-  || { fail "lintian -I --pedantic: tags not explained in the README: $(echo $unexplained)"; cat "$SCRATCH/lintian-all.log"; }
+unexplained=$(lintian_unexplained "$deb" "$ROOT/README.md")
+[ -z "$unexplained" ] && pass "lintian -I --pedantic: no tag that the README does not explain" \
+  || { fail "lintian -I --pedantic: tags not explained in the README: $(echo $unexplained)"; cat "$deb.lintian"; }
+rm -f "$deb.lintian"
 
 echo "== install"
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then

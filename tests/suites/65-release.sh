@@ -106,6 +106,10 @@ for arch in amd64 armhf arm64; do
   if lintian --fail-on error,warning --no-override --tag-display-limit 0 "$deb" > "$SCRATCH/lintian-$arch.log" 2>&1; then
     pass "lintian $arch: no errors or warnings"; else fail "lintian $arch"; fi
   grep -v 'root privileges' "$SCRATCH/lintian-$arch.log" || true
+  cp "$deb" "$SCRATCH/pedantic-$arch.deb"
+  unexplained=$(lintian_unexplained "$SCRATCH/pedantic-$arch.deb" "$A/README.md")
+  [ -z "$unexplained" ] && pass "lintian -I --pedantic $arch: no tag that the README does not explain" \
+    || { fail "lintian -I --pedantic $arch: $(echo $unexplained)"; cat "$SCRATCH/pedantic-$arch.deb.lintian"; }
   [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] && [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] &&
     [ "$(dpkg-deb -f "$deb" Package)" = pellandor ] && pass "$arch control: package, version, architecture" \
     || fail "$arch control: $(dpkg-deb -f "$deb" Package Version Architecture | tr '\n' ' ')"
