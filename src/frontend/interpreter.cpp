@@ -1,13 +1,16 @@
 #include "frontend/interpreter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "book/book.h"
 #include "frontend/game.h"
+#include "frontend/listener.h"
 #include "search/searcher.h"
 
 namespace pel {
@@ -92,11 +95,13 @@ CommandInterpreter::CommandInterpreter(Game* g) : game(g) { enterXboardMode(); }
 void CommandInterpreter::enterXboardMode() {
     protocol = PROTOCOL_XBOARD;
     forceMode = false;
+    analyzing = analysisDue = false;
     printLine("feature done=0");
 }
 
 void CommandInterpreter::enterUciMode() {
     protocol = PROTOCOL_UCI;
+    analyzing = analysisDue = false;
     printLine("id name Pellandor");
     std::printf("id author %s\n", AUTHORS_TEXT);
     printLine("option name useInternalOpeningBook type check default false");
@@ -155,6 +160,43 @@ void CommandInterpreter::printSearchSummary(double seconds, int speed) {
     std::fflush(stdout);
 }
 
+void CommandInterpreter::printProgress() {
+    const AlphaBetaNegamaxSearcher::Progress p = game->searcher->progress();
+    if (!p.depth) return;  // between searches there is nothing to report
+    const std::string current = p.current ? formatPlain(p.current) : std::string();
+    std::printf("stat01: %llu %d %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000), p.nodes,
+                p.depth, std::max(0, p.rootMoves - p.rootMove - 1), p.rootMoves, current.c_str());
+    std::fflush(stdout);
+}
+
+bool CommandInterpreter::listening() const { return game->listener != nullptr; }
+
+void CommandInterpreter::analyze() {
+    analysisDue = false;
+    Listener& listener = *game->listener;
+    listener.searchStarts();
+    SearchLimits limits;
+    limits.seconds = std::numeric_limits<float>::infinity();
+    limits.verdict = false;  // nothing is played in analysis
+    game->searcher->chooseMove(*game->board, limits);
+    // Ended by a command: the analysis goes on once the commands that wait have been carried out.
+    if (listener.abandoned()) analysisDue = true;
+}
+
+// The xboard commands that only -listen knows: ping, and analysis's exit and undo. Between
+// searches "." and "?" have nothing to act on.
+void CommandInterpreter::listenCommand(const char* cmd, char*& cursor) {
+    if (std::strcmp(cmd, "ping") == 0) {
+        const char* n = nextWord(cursor);
+        std::printf("pong %s\n", n ? n : "");
+        std::fflush(stdout);
+    } else if (std::strcmp(cmd, "exit") == 0) {
+        analyzing = analysisDue = false;
+    } else if (std::strcmp(cmd, "undo") == 0) {
+        if (analyzing && game->undoMove()) analysisDue = true;
+    }
+}
+
 void CommandInterpreter::replyWithMove() {
     int seconds = game->timeControl.secondsForMove();
     float allowance = static_cast<float>(seconds);
@@ -176,6 +218,10 @@ void CommandInterpreter::userMoveCommand(const char* move) {
     if (!game->userMove(move)) {
         std::printf("Illegal move: %s\n", move);
         std::fflush(stdout);
+        return;
+    }
+    if (analyzing) {
+        analysisDue = true;  // analysis plays no reply
         return;
     }
     if (!forceMode) replyWithMove();
@@ -230,25 +276,43 @@ void CommandInterpreter::positionCommand(char*& cursor) {
 }
 
 void CommandInterpreter::uciGo(char*& cursor) {
-    float seconds = 10;
-    if (game->options.safeTime) {
-        UciClock clock;
-        for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) {
-            int* field = nullptr;
-            if (!std::strcmp(w, "wtime")) field = &clock.wtime;
-            else if (!std::strcmp(w, "btime")) field = &clock.btime;
-            else if (!std::strcmp(w, "winc")) field = &clock.winc;
-            else if (!std::strcmp(w, "binc")) field = &clock.binc;
-            else if (!std::strcmp(w, "movestogo")) field = &clock.movestogo;
-            else if (!std::strcmp(w, "movetime")) field = &clock.movetime;
-            if (!field) continue;
-            const char* v = nextWord(cursor);
-            if (!v) break;
-            *field = readNumber(v);
+    UciClock clock;
+    int depth = -1, nodes = -1;
+    bool infinite = false;
+    for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) {
+        if (!std::strcmp(w, "infinite")) {
+            infinite = true;
+            continue;
         }
-        seconds = game->uciAllowance(clock);
+        int* field = nullptr;
+        if (!std::strcmp(w, "wtime")) field = &clock.wtime;
+        else if (!std::strcmp(w, "btime")) field = &clock.btime;
+        else if (!std::strcmp(w, "winc")) field = &clock.winc;
+        else if (!std::strcmp(w, "binc")) field = &clock.binc;
+        else if (!std::strcmp(w, "movestogo")) field = &clock.movestogo;
+        else if (!std::strcmp(w, "movetime")) field = &clock.movetime;
+        else if (!std::strcmp(w, "depth")) field = &depth;
+        else if (!std::strcmp(w, "nodes")) field = &nodes;
+        if (!field) continue;
+        const char* v = nextWord(cursor);
+        if (!v) break;
+        *field = readNumber(v);
     }
-    const std::string text = game->think(seconds);
+    SearchLimits limits;
+    if (game->options.safeTime) limits.seconds = game->uciAllowance(clock);
+    // -listen: infinite, depth and nodes ask for a search (no book move), bounded by the clock
+    // only when -safetime reads one.
+    const bool listen = listening();
+    const bool searchOnly = listen && (infinite || depth >= 0 || nodes >= 0);
+    if (searchOnly) {
+        const bool clocked = game->options.safeTime && (clock.wtime >= 0 || clock.btime >= 0 || clock.movetime >= 0);
+        if (infinite || !clocked) limits.seconds = std::numeric_limits<float>::infinity();
+        if (!infinite && depth >= 0) limits.maxDepth = std::max(1, depth);
+        if (!infinite && nodes >= 0) limits.maxNodes = static_cast<std::uint64_t>(std::max(1, nodes));
+    }
+    const std::string text = game->think(limits, !searchOnly);
+    // go infinite answers only after stop, even when its search has ended by itself.
+    if (listen && infinite && !game->listener->stopped()) game->listener->waitForStop();
     std::printf("bestmove %s\n", text.empty() ? "0000" : text.c_str());
     std::fflush(stdout);
 }
@@ -280,6 +344,7 @@ void CommandInterpreter::execute(char* line) {
             std::printf("feature myname=\"Pellandor %s\"\n", VERSION_TEXT);
             printLine("feature colors=0");
             printLine("feature reuse=0");
+            if (listening()) printLine("feature ping=1");
             printLine("feature done=1");
         } else if (is("usermove")) {
             const char* move = nextWord(cursor);
@@ -287,11 +352,17 @@ void CommandInterpreter::execute(char* line) {
         } else if (is("setboard")) {
             const char* fen = restOfLine(cursor);
             if (*fen) game->setPosition(fen);
+            if (*fen && analyzing) analysisDue = true;
         } else if (is("analyze")) {
             bookEnabled = false;
-            replyWithMove();
+            if (listening()) {
+                analyzing = analysisDue = true;  // analysis until exit, no move played
+            } else {
+                replyWithMove();
+            }
         } else if (is("go")) {
             forceMode = false;
+            analyzing = analysisDue = false;
             replyWithMove();
         } else if (is("post")) {
             game->searcher->post = true;
@@ -300,6 +371,7 @@ void CommandInterpreter::execute(char* line) {
         } else if (is("new")) {
             game->setPosition(START_POSITION);
             game->book->reset();
+            if (analyzing) analysisDue = true;
         } else if (is("force")) {
             forceMode = true;
         } else if (is("level")) {
@@ -310,6 +382,8 @@ void CommandInterpreter::execute(char* line) {
             if (const char* n = nextWord(cursor)) game->timeControl.setSecondsPerMove(readNumber(n));
         } else if (is("time")) {
             if (const char* n = nextWord(cursor)) game->timeControl.update(readNumber(n));
+        } else if (listening()) {
+            listenCommand(cmd, cursor);
         }
         return;
     }

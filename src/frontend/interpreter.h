@@ -26,12 +26,22 @@ public:
     void printBookLine(const char* text);
     void printThinking(int depth, int score, int centiseconds, int nodes, const char* text);
     void printSearchSummary(double seconds, int speed);
+    // xboard's progress line during analysis (the "." command).
+    void printProgress();
 
     Game* game;
     std::uint8_t protocol = PROTOCOL_XBOARD;
     bool forceMode = false;
 
+    // -listen: xboard analysis, and whether its position has yet to be analysed.
+    bool analyzing = false;
+    bool analysisDue = false;
+    // -listen: analyses the position until a command arrives (or the search ends by itself).
+    void analyze();
+
 private:
+    bool listening() const;
+    void listenCommand(const char* cmd, char*& cursor);
     void replyWithMove();
     void userMoveCommand(const char* move);
     void levelCommand(const char* mps, const char* base, const char* inc);

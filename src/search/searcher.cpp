@@ -35,21 +35,35 @@ bool Searcher::rootLegal(Board& board, Move m) {
 }
 
 Move Searcher::chooseMove(Board& board, float seconds) {
+    SearchLimits limits;
+    limits.seconds = seconds;
+    return chooseMove(board, limits);
+}
+
+Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     const std::clock_t start = processClock();
     ScoredMoveList list;
     buildRootList(board, list);
-    const double limit = static_cast<double>(seconds * 0.125f);
+    const double limit = static_cast<double>(limits.seconds * 0.125f);
     // Keeps the deepest ply inside the principal-variation table; no real search gets near it.
-    const int maxDepth = PV_SIZE - 8;
+    int maxDepth = PV_SIZE - 8;
+    if (monitor && limits.maxDepth > 0) maxDepth = std::min(maxDepth, limits.maxDepth);
+    nodeLimit = monitor ? limits.maxNodes : 0;
+    earlierNodes = 0;
+    rootList = &list;
     ScoredMoveList completed;
+    Move stoppedAt = 0;
     for (int depth = 1;; ++depth) {
         const double elapsed = static_cast<double>(ticksSince(start)) * 1e-6;
         if (!(elapsed < limit) && depth > 3) break;
         if (depth > maxDepth) break;
+        if (monitor && depth > 1 && (monitor->stopRequested() || (nodeLimit && earlierNodes >= nodeLimit))) break;
         // Depths 1 to 3 always run, as without the limit; only the optional deeper passes stop
-        // early. The list is kept as the last pass left it, before this pass's sort, so that an
-        // abandoned pass ends exactly as if it had never started.
-        timeCheck = hardLimit && depth > 3;
+        // early, and with a monitor every pass but the first. The list is kept as the last pass
+        // left it, before this pass's sort, so that an abandoned pass ends exactly as if it had
+        // never started.
+        passDepth = depth;
+        timeCheck = (hardLimit && depth > 3) || monitor;
         if (timeCheck) completed = list;
         sortByScore(list);
         search(board, list, depth);
@@ -57,17 +71,35 @@ Move Searcher::chooseMove(Board& board, float seconds) {
         if (aborted) {
             // The abandoned pass wrote partial scores: go back to the last completed pass.
             list = completed;
+            if (monitor) stoppedAt = passBest;
             break;
         }
+        earlierNodes += static_cast<std::uint32_t>(nodes);
         if (nodes == 0) break;
     }
     aborted = false;
+    passDepth = 0;
+    rootList = nullptr;
+    if (stoppedAt) return stoppedAt;  // searched, so legal
     sortByScore(list);
     for (const ScoredMove& e : list)
         if (rootLegal(board, e.move)) return e.move;
-    std::fputs("**pellandor mated**\n", stdout);
-    std::fflush(stdout);
+    if (limits.verdict) {
+        std::fputs("**pellandor mated**\n", stdout);
+        std::fflush(stdout);
+    }
     return 0;
+}
+
+AlphaBetaNegamaxSearcher::Progress AlphaBetaNegamaxSearcher::progress() const {
+    Progress p;
+    p.depth = passDepth;
+    p.rootMove = rootIndex;
+    p.rootMoves = rootList ? static_cast<int>(rootList->size()) : 0;
+    if (rootList && rootIndex >= 0 && rootIndex < p.rootMoves) p.current = (*rootList)[static_cast<std::size_t>(rootIndex)].move;
+    p.nodes = nodes;
+    p.ticks = passDepth ? ticksSince(startTime) : 0;
+    return p;
 }
 
 Move Searcher::chooseMoveFixedDepth(Board& board) {
@@ -84,10 +116,14 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
 AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evaluator* e, AttackTables* t)
     : Searcher(i, e, t), pv(), pvLength(), pvText() {}
 
-bool AlphaBetaNegamaxSearcher::timeUp() {
-    // Only on a pass's first node and every 4096 after: the check costs nothing measurable.
-    if ((nodes & 4095) != 1) return false;
-    if (std::chrono::steady_clock::now() - hardStart >= hardBudget) aborted = true;
+[[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
+    if (hardLimit && passDepth > 3 && std::chrono::steady_clock::now() - hardStart >= hardBudget) aborted = true;
+    if (monitor) {
+        // Asked in every pass, so that it answers its input; a depth 1 pass always completes.
+        const bool stop = monitor->stopRequested() ||
+                          (nodeLimit && earlierNodes + static_cast<std::uint32_t>(nodes) >= nodeLimit);
+        if (stop && passDepth > 1) aborted = true;
+    }
     return aborted;
 }
 
@@ -252,8 +288,11 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
     std::int32_t alpha = -INFINITY_SCORE;
     ScoredMove* bestEntry = nullptr;
     const bool moverWhite = board.whiteToMove();
+    passBest = 0;
+    rootIndex = -1;
 
     for (ScoredMove& e : list) {
+        ++rootIndex;
         ++ply;
         board.doMove(e.move);
         if (attackedSquares(*attackTables, board, moverWhite ? 0 : 1) & kingBoard(board, moverWhite ? 1 : 0)) {
@@ -271,6 +310,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         if (newBest) {
             best = score;
             bestEntry = &e;
+            passBest = e.move;
             recordPV(e.move);
         }
         if (newBest && post) postPV(board, score, depth);

@@ -15,6 +15,25 @@ namespace pel {
 
 class CommandInterpreter;
 
+// Asked by a search at the moments it may read its clock, and between passes: true ends it.
+// The answer stays true until the owner starts the next search.
+class SearchMonitor {
+public:
+    virtual bool stopRequested() = 0;
+
+protected:
+    ~SearchMonitor() = default;
+};
+
+// What bounds one chooseMove besides its seconds. Only a search with a monitor stops early on
+// them; without one only the seconds count.
+struct SearchLimits {
+    float seconds = 10;
+    int maxDepth = 0;            // deepest pass; 0: none of its own
+    std::uint64_t maxNodes = 0;  // nodes of all passes together; 0: no limit
+    bool verdict = true;         // print "**pellandor mated**" when there is no legal move
+};
+
 constexpr std::int32_t INFINITY_SCORE = 1000000;
 constexpr std::int32_t KING_LOSS_SCORE = 200000;
 constexpr int QUIESCENCE_LIMIT = -5;
@@ -32,6 +51,10 @@ public:
 
     // Iterative deepening under a processor-time budget; 0 after "**pellandor mated**".
     Move chooseMove(Board& board, float seconds);
+    // The same under further limits. With a monitor, every pass from depth 2 on may be ended
+    // early (stop, node limit); the move is then the running pass's best root move when it has
+    // one, else the last completed pass's.
+    Move chooseMove(Board& board, const SearchLimits& limits);
     // One pass of depth 5; 0 after "resign".
     Move chooseMoveFixedDepth(Board& board);
 
@@ -45,16 +68,23 @@ public:
     }
 
     std::int32_t nodes = 0;
+    SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
     CommandInterpreter* interpreter;
     Evaluator* evaluator;
     AttackTables* attackTables;
 
 protected:
     bool hardLimit = false;
-    bool timeCheck = false;  // the running pass may be abandoned (never depths 1 to 3)
+    bool timeCheck = false;  // the clock and the monitor are read in the running pass
     bool aborted = false;
     std::chrono::steady_clock::time_point hardStart{};
     std::chrono::duration<double> hardBudget{0};
+    int passDepth = 0;
+    int rootIndex = 0;
+    Move passBest = 0;               // the running pass's best root move so far
+    std::uint64_t earlierNodes = 0;  // nodes of the completed passes of this chooseMove
+    std::uint64_t nodeLimit = 0;
+    const ScoredMoveList* rootList = nullptr;
 
 private:
     void buildRootList(Board& board, ScoredMoveList& list);
@@ -74,6 +104,17 @@ public:
     int pvMoveCount() const { return pvLength[1] - 1; }
     Move pvMove(int i) const { return pv[1][1 + i]; }
     const char* principalVariationText() const { return pvText; }
+
+    // Where the running pass stands, for a progress report.
+    struct Progress {
+        int depth = 0;      // 0: no pass is running
+        int rootMove = 0;   // index of the root move being searched
+        int rootMoves = 0;  // entries of the root list
+        Move current = 0;
+        std::int32_t nodes = 0;
+        std::uint64_t ticks = 0;  // processor time of the pass
+    };
+    Progress progress() const;
 
     bool post = true;
     bool useQuiescence = true;
@@ -144,7 +185,10 @@ private:
         for (int j = p + 1; j < len; ++j) pv[p][j] = pv[p + 1][j];
         pvLength[p] = len;
     }
-    bool timeUp();
+    // Only on a pass's first node and every 4096 after: the check costs nothing measurable.
+    bool timeUp() { return (nodes & 4095) == 1 && checkpoint(); }
+    // Reads the clock and asks the monitor; true when the pass is to be abandoned.
+    bool checkpoint();
 
     CANMoveParser parser;
     Move pv[PV_SIZE][PV_SIZE];

@@ -37,10 +37,10 @@ while IFS='|' read -r dir triplet qemu class machine; do
   "$triplet-readelf" -d "$ARM/pellandor" | grep -q NEEDED && { echo "$dir/pellandor is not static"; exit 1; }
 
   # Unit tests and perft: CTest runs them through the emulator (CMAKE_CROSSCOMPILING_EMULATOR).
-  # Left out: the transcripts (below, through a wrapper) and BitTablesDraws, a "threadsafe" death
-  # test that re-executes the test binary, which a foreign binary cannot do under qemu-user
-  # without a binfmt_misc handler.
-  (cd "$ARM" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^BitTablesDraws\.')
+  # Left out: the transcripts and the -listen sessions (below, through a wrapper) and
+  # BitTablesDraws, a "threadsafe" death test that re-executes the test binary, which a foreign
+  # binary cannot do under qemu-user without a binfmt_misc handler.
+  (cd "$ARM" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^listen$|^BitTablesDraws\.')
 
   # Transcripts: the runner starts the engine through an emulator wrapper.
   printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$qemu" "$ARM/pellandor" > "$ARM/pellandor-qemu"
@@ -51,6 +51,7 @@ while IFS='|' read -r dir triplet qemu class machine; do
     python3 "$ROOT/tests/e2e/transcript.py" "$ARM/pellandor-qemu" "$ROOT/tests/e2e/cases" "$name" || failed=1
   done
   [ $failed -eq 0 ] || { echo "transcripts differ under $qemu"; exit 1; }
+  python3 "$ROOT/tests/e2e/listen.py" "$ARM/pellandor" "$qemu" || { echo "-listen sessions fail under $qemu"; exit 1; }
 
   # Benchmark: the three node counts are the same on the target as on the build machine.
   arm=$(printf 'benchmark\nquit\n' | "$qemu" "$ARM/pellandor" | grep '^Analysed:')
