@@ -36,6 +36,36 @@ for where, found in places.items():
     if found != version:
         faults.append(f"version {found} in {where}, {version} in CMakeLists.txt")
 
+# The switches: those of the usage text are those that README and the manual page describe.
+usage = subprocess.run([engine, "--help"], capture_output=True, text=True, timeout=30)
+if usage.returncode != 0 or not usage.stdout.startswith("Usage: pellandor"):
+    faults.append(f"--help: status {usage.returncode}, output {usage.stdout[:40]!r}")
+help_switches = set()
+for line in usage.stdout.splitlines():
+    m = re.match(r"^  (-[-a-z]+(?:, -[-a-z]+)*)(?: [A-Z])?  ", line)
+    if m:
+        help_switches.update(m.group(1).split(", "))
+section = re.search(r"^## Command-line switches\n(.*?)^## ", readme, re.M | re.S).group(1)
+readme_switches = set()
+for bullet in re.findall(r"^- ((?:`-[-a-z]+(?: [A-Z]+)?`(?:, )?)+)", section, re.M):
+    readme_switches.update(re.findall(r"`(-[-a-z]+)", bullet))
+def man_words(text):
+    return set(w.replace("\\-", "-") for w in re.findall(r"(?<![a-z\\])(?:\\-)+[a-z]+", text))
+options = re.search(r"^\.SH OPTIONS\n(.*?)^\.SH ", manpage, re.M | re.S).group(1)
+man_tags = set()
+for tag in re.findall(r"^\.(?:TP|TQ)\n(\.B[IR]? .*)$", options, re.M):
+    man_tags |= man_words(tag.split('"')[0])
+synopsis = man_words(re.search(r"^\.SH SYNOPSIS\n(.*?)^\.SH ", manpage, re.M | re.S).group(1))
+if len(help_switches) < 5:
+    faults.append(f"--help lists only {sorted(help_switches)}")
+for where, found in (("README's switch list", readme_switches), ("the manual page's OPTIONS", man_tags),
+                     ("the manual page's SYNOPSIS", synopsis)):
+    if found != help_switches:
+        faults.append(f"{where}: {sorted(found)}; --help: {sorted(help_switches)}")
+version_line = run(["--version"], "")
+if version_line != f"Pellandor {version} QZ\n":
+    faults.append(f"--version prints {version_line!r}, the version is {version}")
+
 # The README's session: the same lines as a live run of its input, but for the times.
 block = re.search(r"^### A session at the terminal\n.*?^```\n(.*?)^```$", readme, re.M | re.S).group(1)
 live = run([], "st 0\nshow\nshowmoves\nusermove e2e4\nbenchmark\nquit\n")
@@ -59,6 +89,7 @@ if want != got:
 for f in faults:
     print("FAIL: " + f)
 if not faults:
-    print(f"ok: version {version} in {len(places) + 1} places; README session matches a live run")
+    print(f"ok: version {version} in {len(places) + 2} places; switches {' '.join(sorted(help_switches))} "
+          "in --help, README and the manual page; README session matches a live run")
 sys.exit(1 if faults else 0)
 PY
