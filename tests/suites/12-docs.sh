@@ -46,15 +46,14 @@ for line in usage.stdout.splitlines():
     if m:
         help_switches.update(m.group(1).split(", "))
 section = re.search(r"^## Command-line switches\n(.*?)^## ", readme, re.M | re.S).group(1)
-readme_switches = set()
-for bullet in re.findall(r"^- ((?:`-[-a-z]+(?: [A-Z]+)?`(?:, )?)+)", section, re.M):
-    readme_switches.update(re.findall(r"`(-[-a-z]+)", bullet))
+# Every switch that the section names (`-book`, `-bookseed N`, ...), described or mentioned.
+readme_switches = set(re.findall(r"`(-[-a-z]+)(?: [A-Z]+)?`", section))
 def man_words(text):
     return set(w.replace("\\-", "-") for w in re.findall(r"(?<![a-z\\])(?:\\-)+[a-z]+", text))
 options = re.search(r"^\.SH OPTIONS\n(.*?)^\.SH ", manpage, re.M | re.S).group(1)
 man_tags = set()
 for tag in re.findall(r"^\.(?:TP|TQ)\n(\.B[IR]? .*)$", options, re.M):
-    man_tags |= man_words(tag.split('"')[0])
+    man_tags |= man_words(re.sub(r'"[^"]*"', " ", tag))  # quoted: arguments and punctuation
 synopsis = man_words(re.search(r"^\.SH SYNOPSIS\n(.*?)^\.SH ", manpage, re.M | re.S).group(1))
 if len(help_switches) < 5:
     faults.append(f"--help lists only {sorted(help_switches)}")
