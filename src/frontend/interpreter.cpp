@@ -140,12 +140,12 @@ void CommandInterpreter::printBookLine(const char* text) {
     printLine(out.c_str());
 }
 
-void CommandInterpreter::printThinking(int depth, int score, int centiseconds, int nodes, const char* text) {
+void CommandInterpreter::printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) {
     if (protocol == PROTOCOL_UCI) {
-        std::printf("info depth %d score cp %d time %lld nodes %d pv %s\n", depth, score,
-                    static_cast<long long>(centiseconds) * 10, nodes, text);
+        std::printf("info depth %d score cp %d time %lld nodes %llu pv %s\n", depth, score,
+                    static_cast<long long>(centiseconds) * 10, static_cast<unsigned long long>(nodes), text);
     } else {
-        std::printf("%i %i %i %i %s\n", depth, score, centiseconds, nodes, text);
+        std::printf("%i %i %i %llu %s\n", depth, score, centiseconds, static_cast<unsigned long long>(nodes), text);
     }
     std::fflush(stdout);
 }
@@ -164,7 +164,8 @@ void CommandInterpreter::printProgress() {
     const AlphaBetaNegamaxSearcher::Progress p = game->searcher->progress();
     if (!p.depth) return;  // between searches there is nothing to report
     const std::string current = p.current ? formatPlain(p.current) : std::string();
-    std::printf("stat01: %llu %d %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000), p.nodes,
+    std::printf("stat01: %llu %llu %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000),
+                static_cast<unsigned long long>(p.nodes),
                 p.depth, std::max(0, p.rootMoves - p.rootMove - 1), p.rootMoves, current.c_str());
     std::fflush(stdout);
 }

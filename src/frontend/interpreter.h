@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "book/book_output.h"
+#include "search/search_output.h"
+
 namespace pel {
 
 class Game;
@@ -16,16 +19,16 @@ extern const unsigned char fold_table[256];
 
 int compareNoCase(const char* a, const char* b);
 
-class CommandInterpreter {
+class CommandInterpreter final : public SearchOutput, public BookOutput {
 public:
     explicit CommandInterpreter(Game* game);
 
     void execute(char* line);
     void enterXboardMode();
     void enterUciMode();
-    void printBookLine(const char* text);
-    void printThinking(int depth, int score, int centiseconds, int nodes, const char* text);
-    void printSearchSummary(double seconds, int speed);
+    void printBookLine(const char* text) override;
+    void printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) override;
+    void printSearchSummary(double seconds, int speed) override;
     // xboard's progress line during analysis (the "." command).
     void printProgress();
 

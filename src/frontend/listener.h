@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontend/input.h"
-#include "search/searcher.h"
+#include "search/search_monitor.h"
 
 namespace pel {
 

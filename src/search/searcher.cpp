@@ -6,14 +6,13 @@
 #include <cstring>
 #include <limits>
 
-#include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/score_sort.h"
 
 namespace pel {
 
-Searcher::Searcher(CommandInterpreter* i, Evaluator* e, AttackTables* t) : interpreter(i), evaluator(e), attackTables(t) {}
+Searcher::Searcher(SearchOutput* i, Evaluator* e, AttackTables* t) : interpreter(i), evaluator(e), attackTables(t) {}
 
 Searcher::~Searcher() {
     delete static_cast<ZivEvaluator*>(evaluator);
@@ -74,7 +73,7 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
             if (monitor) stoppedAt = passBest;
             break;
         }
-        earlierNodes += static_cast<std::uint32_t>(nodes);
+        earlierNodes += nodes;
         if (nodes == 0) break;
     }
     aborted = false;
@@ -113,7 +112,7 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     return 0;
 }
 
-AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evaluator* e, AttackTables* t)
+AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, Evaluator* e, AttackTables* t)
     : Searcher(i, e, t), pv(), pvLength(), pvText() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
@@ -121,7 +120,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evalua
     if (monitor) {
         // Asked in every pass, so that it answers its input; a depth 1 pass always completes.
         const bool stop = monitor->stopRequested() ||
-                          (nodeLimit && earlierNodes + static_cast<std::uint32_t>(nodes) >= nodeLimit);
+                          (nodeLimit && earlierNodes + nodes >= nodeLimit);
         if (stop && passDepth > 1) aborted = true;
     }
     return aborted;
@@ -316,7 +315,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         if (newBest && post) postPV(board, score, depth);
     }
 
-    std::printf("Analysed:%d\n", nodes);
+    std::printf("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
     std::fflush(stdout);
     const double seconds = static_cast<double>(ticksSince(startTime)) * 1e-6;
     const double quotient = static_cast<double>(nodes) / seconds;

@@ -10,20 +10,10 @@
 #include "movegen/movelist.h"
 #include "notation/parser.h"
 #include "search/processclock.h"
+#include "search/search_monitor.h"
+#include "search/search_output.h"
 
 namespace pel {
-
-class CommandInterpreter;
-
-// Asked by a search at the moments it may read its clock, and between passes: true ends it.
-// The answer stays true until the owner starts the next search.
-class SearchMonitor {
-public:
-    virtual bool stopRequested() = 0;
-
-protected:
-    ~SearchMonitor() = default;
-};
 
 // What bounds one chooseMove besides its seconds. Only a search with a monitor stops early on
 // them; without one only the seconds count.
@@ -42,7 +32,7 @@ constexpr int FIXED_DEPTH = 5;
 
 class Searcher {
 public:
-    Searcher(CommandInterpreter* interpreter, Evaluator* evaluator, AttackTables* attackTables);
+    Searcher(SearchOutput* interpreter, Evaluator* evaluator, AttackTables* attackTables);
     virtual ~Searcher();
     Searcher(const Searcher&) = delete;
     Searcher& operator=(const Searcher&) = delete;
@@ -67,9 +57,9 @@ public:
         hardBudget = std::chrono::duration<double>(seconds);
     }
 
-    std::int32_t nodes = 0;
+    std::uint64_t nodes = 0;  // of the running pass
     SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
-    CommandInterpreter* interpreter;
+    SearchOutput* interpreter;  // not owned
     Evaluator* evaluator;
     AttackTables* attackTables;
 
@@ -93,7 +83,7 @@ private:
 
 class AlphaBetaNegamaxSearcher final : public Searcher {
 public:
-    AlphaBetaNegamaxSearcher(CommandInterpreter* interpreter, Evaluator* evaluator, AttackTables* attackTables);
+    AlphaBetaNegamaxSearcher(SearchOutput* interpreter, Evaluator* evaluator, AttackTables* attackTables);
 
     void search(Board& board, ScoredMoveList& list, int depth) override;
     std::int32_t alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
@@ -111,7 +101,7 @@ public:
         int rootMove = 0;   // index of the root move being searched
         int rootMoves = 0;  // entries of the root list
         Move current = 0;
-        std::int32_t nodes = 0;
+        std::uint64_t nodes = 0;
         std::uint64_t ticks = 0;  // processor time of the pass
     };
     Progress progress() const;
