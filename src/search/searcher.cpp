@@ -136,20 +136,54 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int
                                : quiesceFor<false>(board, depth, alpha, beta);
 }
 
+// A child that would only count itself (and, below alphaBeta, its capture-search node) and
+// return its static score is scored from the move word: same count, same score, same PV length,
+// and no make or unmake. `e` is the board's evaluation (White's view), `alpha` the window bound
+// the child gets as -beta; `always` when the child returns its static score whatever the window.
+// A child is searched when the evaluator cannot score its move without making it, when its
+// stand-pat score does not reach its beta, or when it would read the clock. `white`: the side to
+// move at b, known to the caller.
+inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(const Board& b, bool white, Move m,
+                                                                           std::int32_t e, std::int32_t alpha,
+                                                                           bool always, int childNodes,
+                                                                           std::int32_t& evaluation,
+                                                                           std::int32_t& score) {
+    std::int32_t after;
+    if (!zivEvaluator().evaluateAfter(b, m, white, e, after)) {
+        if (!b.takesLastKing(m)) return Child::Unknown;
+        // The child finds its king gone before anything else (before the clock too), below
+        // alphaBeta as well.
+        enterNode();
+        score = KING_LOSS_SCORE;
+        return Child::Scored;
+    }
+    evaluation = after;
+    // While the clock is watched, a child that would read it is searched, so that the clock is
+    // read at the same nodes.
+    if (timeCheck && nextNodesReadClock(childNodes)) return Child::Evaluated;
+    // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
+    const std::int32_t stand = white ? after : -after;
+    if (!always && stand > alpha) return Child::Evaluated;
+    enterNode(childNodes);
+    score = stand;
+    return Child::Scored;
+}
+
 template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    ++nodes;
-    pvLength[ply] = ply;
-    if (!board.whiteKing()) return White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
-    if (!board.blackKing()) return White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
-    if (timeCheck && (aborted || timeUp())) return 0;
+    // Enter: count, kings, clock.
+    enterNode();
+    std::int32_t lost;
+    if (kingTaken<White>(board, lost)) return lost;
+    if (clockStops()) return 0;
+    // Horizon: the capture search, or the static score without it.
     if (depth <= 0) return useQuiescence ? quiesceFor<White>(board, depth - 1, alpha, beta) : staticScore(board);
     // Nothing is searched below a window that cannot be beaten; skip the generation too.
     if (beta < -999999) return -INFINITY_SCORE;
 
-    // The quiet moves follow the captures in the list: they are generated only once the captures
-    // have been searched without a cut-off, which visits the same moves in the same order. The
-    // captures come one piece at a time, for the same reason.
+    // Moves: the quiet moves follow the captures in the list; they are generated only once the
+    // captures have been searched without a cut-off, which visits the same moves in the same
+    // order. The captures come one piece at a time, for the same reason.
     MoveList list;
     U64 pieces = captureCandidates(*attackTables, board, White);
     appendNextPieceCaptures(*attackTables, board, White, pieces, list);
@@ -176,21 +210,28 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
         const Move m = list[i];
         ++ply;
         alpha = std::max(alpha, best);
+        // Child: scored from the move word, searched on an evaluated board, or searched.
         std::int32_t score;
-        const Child child = horizon ? scoreChild(board, White, m, e, alpha, always, childNodes, score) : Child::Unknown;
-        if (child == Child::Evaluated) {
-            // The horizon child's own node and its capture-search node, done here without the
-            // king tests and the evaluation: its kings stand and its evaluation is known.
-            const std::int32_t change = score - e;
-            board.doPlainMove(m, White, change);
-            score = -horizonEvaluated<!White>(board, -beta, -alpha, score);
-            board.undoPlainMove(m, White, change);
-        } else if (child == Child::Unknown) {
+        Child child = Child::Unknown;
+        if (horizon) {
+            std::int32_t evaluation;
+            child = scoreChild(board, White, m, e, alpha, always, childNodes, evaluation, score);
+            if (child == Child::Evaluated) {
+                // The horizon child's own node and its capture-search node, done without the king
+                // tests and the evaluation: its kings stand and its evaluation is known.
+                const std::int32_t change = evaluation - e;
+                board.doPlainMove(m, White, change);
+                score = -horizonEvaluated<!White>(board, -beta, -alpha, evaluation);
+                board.undoPlainMove(m, White, change);
+            }
+        }
+        if (child == Child::Unknown) {
             board.doMove(m);
             score = -alphaBetaFor<!White>(board, depth - 1, -beta, -alpha);
             board.undoMove(m);
         }
         --ply;
+        // Best line and cut-off.
         if (score > best) {
             best = score;
             recordPV(m);
@@ -202,10 +243,10 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
 
 template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    ++nodes;
-    pvLength[ply] = ply;
-    if (!board.whiteKing()) return White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
-    if (!board.blackKing()) return White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+    // Enter: count, kings; then the node with its evaluation.
+    enterNode();
+    std::int32_t lost;
+    if (kingTaken<White>(board, lost)) return lost;
     return quiesceEvaluated<White>(board, depth, alpha, beta, zivEvaluator().evaluate(board));
 }
 
@@ -214,27 +255,27 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceFor(Board& board, int depth, std::
 template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta,
                                                         std::int32_t e) {
-    ++nodes;
-    pvLength[ply] = ply;
-    if (timeCheck && (aborted || timeUp())) return 0;
+    // The horizon node: count, clock.
+    enterNode();
+    if (clockStops()) return 0;
     if (!useQuiescence) return White ? e : -e;
-    ++nodes;
-    pvLength[ply] = ply;
+    // Its capture-search node.
+    enterNode();
     return quiesceEvaluated<White>(board, -1, alpha, beta, e);
 }
 
+// The capture-search node after its count and king test, with its evaluation `e` known.
 template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
                                                         std::int32_t e) {
-    if (timeCheck && (aborted || timeUp())) return 0;
+    if (clockStops()) return 0;
+    // Stand pat: at the depth limit, or at or above beta (tested before generating, so that such
+    // nodes generate nothing).
     const std::int32_t stand = White ? e : -e;
     if (depth < QUIESCENCE_LIMIT) return stand;
-
-    // With or without captures, a stand-pat score at or above beta is the result: test it
-    // before generating, so that such nodes generate nothing.
     if (stand >= beta) return stand;
-    // The captures come one piece at a time: a cut-off spares the generation of the rest. One
-    // piece's captures fit in a small array: no move list to set up and take down.
+    // Captures, one piece at a time: a cut-off spares the generation of the rest. One piece's
+    // captures fit in a small array: no move list to set up and take down.
     U64 pieces = captureCandidates(*attackTables, board, White);
     Move list[kMaxPieceCaptures];
     int count = nextPieceCaptures(*attackTables, board, White, pieces, list);
@@ -243,6 +284,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
     std::int32_t best = stand;
     for (int i = 0;; ++i) {
         if (i == count) {
+            // The next piece's captures.
             if (!pieces) break;
             i = 0;
             count = nextPieceCaptures(*attackTables, board, White, pieces, list);
@@ -251,16 +293,16 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
         const Move m = list[i];
         ++ply;
         alpha = std::max(alpha, best);
-        std::int32_t score;
-        const Child child = scoreChild(board, White, m, e, alpha, always, 1, score);
+        // Child: scored from the move word, searched on an evaluated board, or searched.
+        std::int32_t evaluation, score;
+        const Child child = scoreChild(board, White, m, e, alpha, always, 1, evaluation, score);
         if (child == Child::Evaluated) {
             // The child's count, done here: its kings stand and its evaluation is known. Every
             // move here captures, and an evaluated one is a plain capture (Board::psqChangeOf).
-            const std::int32_t change = score - e;
+            const std::int32_t change = evaluation - e;
             board.doPlainCapture(m, White, change);
-            ++nodes;
-            pvLength[ply] = ply;
-            score = -quiesceEvaluated<!White>(board, depth - 1, -beta, -alpha, score);
+            enterNode();
+            score = -quiesceEvaluated<!White>(board, depth - 1, -beta, -alpha, evaluation);
             board.undoPlainCapture(m, White, change);
         } else if (child == Child::Unknown) {
             board.doMove(m);
@@ -268,6 +310,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
             board.undoMove(m);
         }
         --ply;
+        // Best line and cut-off.
         if (score > best) {
             best = score;
             recordPV(m);

@@ -124,38 +124,39 @@ private:
         Evaluated,  // to be searched; its evaluation is known and both kings stand
         Scored,     // scored without being searched
     };
-    // A child that would only count itself (and, below alphaBeta, its capture-search node) and
-    // return its static score is scored from the move word: same count, same score, same PV
-    // length, and no make or unmake. `e` is the board's evaluation (White's view), `alpha` the
-    // window bound the child gets as -beta; `always` when the child returns its static score
-    // whatever the window. `value` is the score for Scored, the child's evaluation (White's
-    // view) for Evaluated. A child is searched when the evaluator cannot score its move without
-    // making it, when its stand-pat score does not reach its beta, or when it would read the clock.
-    // `white`: the side to move at b, known to the caller.
+    // Scores a child from the move word when it would only count itself and return its static
+    // score (searcher.cpp): `score` for Scored (for the side to move at b), `evaluation` (White's
+    // view) for Evaluated.
     Child scoreChild(const Board& b, bool white, Move m, std::int32_t e, std::int32_t alpha, bool always,
-                     int childNodes, std::int32_t& value) {
-        std::int32_t after;
-        if (!zivEvaluator().evaluateAfter(b, m, white, e, after)) {
-            if (!b.takesLastKing(m)) return Child::Unknown;
-            // The child finds its king gone before anything else (before the clock too), below
-            // alphaBeta as well.
-            value = KING_LOSS_SCORE;
-            nodes += 1;
-            pvLength[ply] = ply;
-            return Child::Scored;
-        }
-        value = after;
-        // While the clock is watched, a node numbered 1 modulo 4096 reads it (timeUp): such a
-        // child is searched, so that the clock is read at the same nodes.
-        if (timeCheck && ((nodes & 4095) == 0 || (childNodes == 2 && (nodes & 4095) == 4095))) return Child::Evaluated;
-        // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
-        const std::int32_t score = white ? after : -after;
-        if (!always && score > alpha) return Child::Evaluated;
-        value = score;
-        nodes += childNodes;
+                     int childNodes, std::int32_t& evaluation, std::int32_t& score);
+
+    // Every node starts here: it is counted, and its principal variation is empty. `count` > 1
+    // counts a node and the nodes below it that are done in one step.
+    void enterNode(int count = 1) {
+        nodes += count;
         pvLength[ply] = ply;
-        return Child::Scored;
     }
+    // A taken king ends a node before anything else: the side to move has lost its own king or
+    // taken the other.
+    template <bool White>
+    static bool kingTaken(const Board& b, std::int32_t& score) {
+        if (!b.whiteKing()) {
+            score = White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
+            return true;
+        }
+        if (!b.blackKing()) {
+            score = White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+            return true;
+        }
+        return false;
+    }
+    // The clock is read on a pass's first node and on every 4096th after it: at node numbers 1
+    // modulo 4096. readsClock: the node just entered; nextNodesReadClock: one of the next
+    // `count` (1 or 2) nodes.
+    bool readsClock() const { return (nodes & 4095) == 1; }
+    bool nextNodesReadClock(int count) const { return (nodes & 4095) == 0 || (count == 2 && (nodes & 4095) == 4095); }
+    // At a node that may read the clock: true when the pass is to be abandoned.
+    bool clockStops() { return timeCheck && (aborted || (readsClock() && checkpoint())); }
     // The searcher's nodes are compiled for each side to move (White == board.whiteToMove()),
     // their children for the other. quiesceEvaluated: the capture-search node after its count and
     // king test, with its evaluation `e` known.
@@ -175,8 +176,6 @@ private:
         for (int j = p + 1; j < len; ++j) pv[p][j] = pv[p + 1][j];
         pvLength[p] = len;
     }
-    // Only on a pass's first node and every 4096 after: the check costs nothing measurable.
-    bool timeUp() { return (nodes & 4095) == 1 && checkpoint(); }
     // Reads the clock and asks the monitor; true when the pass is to be abandoned.
     bool checkpoint();
 
