@@ -162,12 +162,15 @@ manual=$SCRATCH/root/usr/share/doc/pellandor/README.md.gz
 cmake -DINPUT="$ROOT/README.md" -DOUTPUT="$SCRATCH/manual.md" -P "$ROOT/cmake/Manual.cmake"
 zcat "$manual" | cmp -s - "$SCRATCH/manual.md" && [ "$(head -1 "$SCRATCH/manual.md")" = "# Pellandor" ] \
   && [ "$(wc -l < "$SCRATCH/manual.md")" -gt 100 ] && pass "README.md.gz is the manual" || fail "README.md.gz"
-grep -q '](doc/web-screenshot.png)' "$ROOT/README.md" && ! grep -q '](doc/web-screenshot.png)' "$SCRATCH/manual.md" \
-  && pass "the manual leaves the screenshot out" || fail "the manual's screenshot line"
-printf '# T\n\n![one](a.png)\n\nText ![inline](b.png) stays.\n![two](c.png)\nEnd\n' > "$SCRATCH/pictures.md"
+grep -q '!\[' "$ROOT/README.md" && ! grep -q '!\[' "$SCRATCH/manual.md" \
+  && pass "the manual leaves the README's pictures out" || fail "the manual shows pictures"
+# A fixture: a picture alone, a paragraph and a table that show pictures go, with the empty line
+# after each; text and links stay.
+printf '# T\n\n![one](a.png)\n\nSee ![inline](b.png)\nhere.\n\n| h | i |\n| --- | --- |\n| ![x](c.png) | ![y](d.png) |\n\nEnd [link](e.md)\n' \
+  > "$SCRATCH/pictures.md"
 cmake -DINPUT="$SCRATCH/pictures.md" -DOUTPUT="$SCRATCH/pictures.out" -P "$ROOT/cmake/Manual.cmake"
-[ "$(cat "$SCRATCH/pictures.out")" = "$(printf '# T\n\nText ![inline](b.png) stays.\nEnd')" ] \
-  && pass "Manual.cmake drops picture lines only" || { fail "Manual.cmake"; cat "$SCRATCH/pictures.out"; }
+[ "$(cat "$SCRATCH/pictures.out")" = "$(printf '# T\n\nEnd [link](e.md)')" ] \
+  && pass "Manual.cmake drops the blocks that show pictures" || { fail "Manual.cmake"; cat "$SCRATCH/pictures.out"; }
 
 # The changelog: made from NEWS, it parses as a Debian changelog whose newest entry is this
 # version's NEWS entry, signed by the maintainer.

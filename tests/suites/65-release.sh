@@ -123,7 +123,7 @@ for arch in amd64 armhf arm64; do
     || fail "$arch: dates other than the commit's ($stamp): $(tr '\n' ' ' <<< "$dates")"
 done
 
-# The manual, as the release files carry it: README.md without its picture lines.
+# The manual, as the release files carry it: README.md without the blocks that show pictures.
 MANUAL=$SCRATCH/manual.md
 cmake -DINPUT="$A/README.md" -DOUTPUT="$MANUAL" -P "$A/cmake/Manual.cmake"
 # links_held MANUAL DIR : every relative link of the Markdown file MANUAL (images included) names
