@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/checks.h"
 #include "board/move.h"
 
 namespace pel {
@@ -35,17 +36,29 @@ public:
     void reserveExtra(std::size_t extra) {
         while (size_ + extra > capacity_) grow();
     }
-    void pushUnchecked(const T& v) { ptr_[size_++] = v; }
+    void pushUnchecked(const T& v) {
+        PEL_EXPECT(size_ < capacity_);
+        ptr_[size_++] = v;
+    }
     // Takes in `n` entries written past the end, into room made by reserveExtra.
-    void grewBy(std::size_t n) { size_ += n; }
+    void grewBy(std::size_t n) {
+        PEL_EXPECT(size_ + n <= capacity_);
+        size_ += n;
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
     T* data() { return ptr_; }
     const T* data() const { return ptr_; }
-    T& operator[](std::size_t i) { return ptr_[i]; }
-    const T& operator[](std::size_t i) const { return ptr_[i]; }
+    T& operator[](std::size_t i) {
+        PEL_EXPECT(i < size_);
+        return ptr_[i];
+    }
+    const T& operator[](std::size_t i) const {
+        PEL_EXPECT(i < size_);
+        return ptr_[i];
+    }
     T* begin() { return ptr_; }
     T* end() { return ptr_ + size_; }
     const T* begin() const { return ptr_; }

@@ -6,6 +6,7 @@
 
 #include "board/bittables.h"
 #include "board/board.h"
+#include "board/checks.h"
 #include "eval/evaluator.h"
 #include "movegen/movelist.h"
 #include "notation/parser.h"
@@ -133,6 +134,7 @@ private:
     // Every node starts here: it is counted, and its principal variation is empty. `count` > 1
     // counts a node and the nodes below it that are done in one step.
     void enterNode(int count = 1) {
+        PEL_EXPECT(ply >= 0 && ply + 1 < PV_SIZE);
         nodes += count;
         pvLength[ply] = ply;
     }
