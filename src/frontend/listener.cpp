@@ -136,7 +136,12 @@ void Listener::scan() {
             ++seen;
         }
     }
-    if (input.ended()) endProcess();  // as quit
+    // The end of input ends the search as stop does (in analysis, as a command does); the lines
+    // that wait are still carried out, and then the process ends as on quit.
+    if (input.ended()) {
+        if (interpreter.analyzing) abandon = true;
+        else stop = true;
+    }
 }
 
 }  // namespace pel

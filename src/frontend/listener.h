@@ -35,7 +35,7 @@ public:
     bool nothingWaiting();
 
 private:
-    // Looks at the lines not yet seen during this search; may end the process (quit, end of input).
+    // Looks at the lines not yet seen during this search; quit ends the process.
     void scan();
 
     Game& game;

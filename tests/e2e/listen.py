@@ -181,17 +181,23 @@ def _():
     e.ends(2, 'quit')
 
 
-@check('uci: quit and the end of input during a search end the process')
+@check('uci: quit during a search ends the process; the end of input ends it after the waiting lines')
 def _():
-    for how in ('quit', 'eof'):
-        e = uci()
-        e.send('position startpos', 'go infinite')
-        e.expect('^info depth 3 ', 10, how)
-        if how == 'quit':
-            e.send('quit')
-        else:
-            e.proc.stdin.close()
-        e.ends(1, how)
+    e = uci()
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 3 ', 10, 'quit')
+    e.send('quit')
+    e.ends(1, 'quit')
+    e = uci()
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 3 ', 10, 'end of input')
+    e.send('position startpos moves e2e4', 'go depth 4')
+    e.proc.stdin.close()
+    line, _ = e.expect('^bestmove ', 1, 'the search ends at the end of input')
+    assert bestmove(line)[1] in '12', line
+    line, _ = e.expect('^bestmove ', 5, 'the waiting lines are carried out')
+    assert bestmove(line)[1] in '78', line
+    e.ends(2, 'end of input')
 
 
 @check('uci: a flood of junk, a partial line and zero bytes during a search lose no line')
