@@ -4,7 +4,9 @@
 #   <prefix>/games/pellandor                                   the engine
 #   <prefix>/share/man/man6/pellandor.6.gz                     its manual page
 #   <prefix>/share/games/plugins/xboard/pellandor.eng          the plugin that xboard's engine list reads
-#   <prefix>/share/doc/pellandor/{copyright,changelog.gz}
+#   <prefix>/share/games/plugins/logos/pellandor.png           the logo xboard shows beside the clock
+#   <prefix>/share/doc/pellandor/{README.md.gz,copyright,changelog.gz}
+#                                                              the manual, the notices, the changes
 # xboard scans /usr/share/games/plugins and /usr/local/share/games/plugins, so the plugin is found
 # for the prefixes /usr (the package) and /usr/local (the default of cmake --install).
 # The perft and book tools are development tools and are not installed.
@@ -15,6 +17,7 @@ set(PELLANDOR_INSTALL_GAMESDIR "games" CACHE STRING
     "Directory of the engine binary, relative to the prefix (Debian: games)")
 set(PELLANDOR_INSTALL_PLUGINDIR "${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboard" CACHE STRING
     "Directory of the xboard plugin file, relative to the prefix")
+set(PELLANDOR_INSTALL_LOGODIR "${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/logos")
 set(PELLANDOR_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/pellandor")
 
 set(PELLANDOR_PACKAGING_DIR "${CMAKE_SOURCE_DIR}/packaging")
@@ -27,28 +30,61 @@ if(NOT PELLANDOR_GZIP)
   message(FATAL_ERROR "gzip is needed to install the manual page")
 endif()
 
-configure_file("${PELLANDOR_PACKAGING_DIR}/changelog.in" "${PELLANDOR_PKG_DIR}/changelog" @ONLY)
+# The package's maintainer: PELLANDOR_MAINTAINER, else the packager named by the environment
+# (cmake/Maintainer.cmake), read when CMake configures the tree.
+include("${CMAKE_CURRENT_LIST_DIR}/Maintainer.cmake")
+if(NOT PELLANDOR_MAINTAINER)
+  pellandor_maintainer(PELLANDOR_MAINTAINER)
+endif()
+pellandor_check_maintainer("${PELLANDOR_MAINTAINER}")
+# Rewritten only when the maintainer changes: the changelog depends on it.
+file(WRITE "${PELLANDOR_PKG_DIR}/maintainer.new" "${PELLANDOR_MAINTAINER}\n")
+configure_file("${PELLANDOR_PKG_DIR}/maintainer.new" "${PELLANDOR_PKG_DIR}/maintainer" COPYONLY)
 
+set(PELLANDOR_CHANGELOG "${PELLANDOR_PKG_DIR}/changelog")
 set(PELLANDOR_MAN_GZ "${PELLANDOR_PKG_DIR}/pellandor.6.gz")
 set(PELLANDOR_CHANGELOG_GZ "${PELLANDOR_PKG_DIR}/changelog.gz")
+set(PELLANDOR_MANUAL "${PELLANDOR_PKG_DIR}/README.md")
+set(PELLANDOR_README_GZ "${PELLANDOR_PKG_DIR}/README.md.gz")
 add_custom_command(
-  OUTPUT "${PELLANDOR_MAN_GZ}"
-  COMMAND "${PELLANDOR_GZIP}" -9 -n -c "${CMAKE_SOURCE_DIR}/doc/pellandor.6" > "${PELLANDOR_MAN_GZ}"
-  DEPENDS "${CMAKE_SOURCE_DIR}/doc/pellandor.6"
-  COMMENT "Compressing the manual page"
+  OUTPUT "${PELLANDOR_MANUAL}"
+  COMMAND "${CMAKE_COMMAND}" -DINPUT=${CMAKE_SOURCE_DIR}/README.md -DOUTPUT=${PELLANDOR_MANUAL}
+          -P "${CMAKE_SOURCE_DIR}/cmake/Manual.cmake"
+  DEPENDS "${CMAKE_SOURCE_DIR}/README.md" "${CMAKE_SOURCE_DIR}/cmake/Manual.cmake"
+  COMMENT "Making the manual from README.md"
   VERBATIM)
 add_custom_command(
-  OUTPUT "${PELLANDOR_CHANGELOG_GZ}"
-  COMMAND "${PELLANDOR_GZIP}" -9 -n -c "${PELLANDOR_PKG_DIR}/changelog" > "${PELLANDOR_CHANGELOG_GZ}"
-  DEPENDS "${PELLANDOR_PKG_DIR}/changelog"
-  COMMENT "Compressing the changelog"
+  OUTPUT "${PELLANDOR_CHANGELOG}"
+  COMMAND "${CMAKE_COMMAND}" -DNEWS=${CMAKE_SOURCE_DIR}/NEWS -DOUTPUT=${PELLANDOR_CHANGELOG}
+          "-DMAINTAINER=${PELLANDOR_MAINTAINER}" -P "${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake"
+  DEPENDS "${CMAKE_SOURCE_DIR}/NEWS" "${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake"
+          "${PELLANDOR_PKG_DIR}/maintainer"
+  COMMENT "Making the Debian changelog from NEWS"
   VERBATIM)
-add_custom_target(pellandor-install-files ALL DEPENDS "${PELLANDOR_MAN_GZ}" "${PELLANDOR_CHANGELOG_GZ}")
+# pellandor_gzip OUTPUT INPUT : OUTPUT is INPUT compressed as Debian wants it.
+function(pellandor_gzip output input)
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND "${PELLANDOR_GZIP}" -9 -n -c "${input}" > "${output}"
+    DEPENDS "${input}"
+    COMMENT "Compressing ${input}"
+    VERBATIM)
+endfunction()
+pellandor_gzip("${PELLANDOR_MAN_GZ}" "${CMAKE_SOURCE_DIR}/doc/pellandor.6")
+pellandor_gzip("${PELLANDOR_CHANGELOG_GZ}" "${PELLANDOR_CHANGELOG}")
+pellandor_gzip("${PELLANDOR_README_GZ}" "${PELLANDOR_MANUAL}")
+add_custom_target(pellandor-install-files ALL
+  DEPENDS "${PELLANDOR_MAN_GZ}" "${PELLANDOR_CHANGELOG_GZ}" "${PELLANDOR_README_GZ}")
 
 install(TARGETS pellandor RUNTIME DESTINATION "${PELLANDOR_INSTALL_GAMESDIR}")
+# Stripped as Debian's dh_strip does: no symbols, no .comment and .note sections.
+install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+  --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PELLANDOR_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:pellandor>\"
+  COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES "${PELLANDOR_MAN_GZ}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${PELLANDOR_PACKAGING_DIR}/pellandor.eng" DESTINATION "${PELLANDOR_INSTALL_PLUGINDIR}")
-install(FILES "${PELLANDOR_PACKAGING_DIR}/copyright" "${PELLANDOR_CHANGELOG_GZ}"
+install(FILES "${PELLANDOR_PACKAGING_DIR}/pellandor.png" DESTINATION "${PELLANDOR_INSTALL_LOGODIR}")
+install(FILES "${PELLANDOR_PACKAGING_DIR}/copyright" "${PELLANDOR_CHANGELOG_GZ}" "${PELLANDOR_README_GZ}"
         DESTINATION "${PELLANDOR_INSTALL_DOCDIR}")
 # xboard adds the engines whose plugin file is newer than its saved settings: date the file
 # to the installation, not to the source.
@@ -59,7 +95,7 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "pellandor")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "the Pellandor authors")
-set(CPACK_PACKAGE_CONTACT "Pellandor authors <pellandor@users.noreply.invalid>")
+set(CPACK_PACKAGE_CONTACT "${PELLANDOR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for xboard and UCI interfaces")
 set(CPACK_PACKAGE_DESCRIPTION
 "Pellandor is a small chess engine that plays for a graphical chess interface
@@ -68,10 +104,13 @@ Communication Protocol) and UCI, searches with alpha-beta and a capture
 search, and can open from a built-in book of several thousand lines.
 The package registers the engine in xboard's list of installed engines.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_STRIP_FILES ON)
+# The engine is stripped by the install code above.
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+# A GUI to play in, as Debian's chess engines suggest.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xboard | polyglot")
 # The binary's shared libraries decide the dependencies. Natively dpkg-shlibdeps (from dpkg-dev)
 # reads them; for a cross build, which it cannot read, cmake/GlibcDepends.cmake works out
 # "libc6 (>= X)" from the engine's glibc symbol versions when CPack runs. That engine must link
@@ -80,6 +119,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # (statically-linked-binary): the packages are made from dynamic engines.
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "armhf")
+elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "arm64")
 endif()
 if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
   # No dependencies.

@@ -156,8 +156,8 @@ if [ "$(wc -l <<< "$native")" -ne 3 ] || [ "$native" != "$wine" ]; then
 fi
 grep -E '^(Benchmark completed|Average searching)' "$OUT/benchmark-native.txt" | sed 's/^/native: /'
 grep -E '^(Benchmark completed|Average searching)' "$OUT/benchmark-wine.txt" | sed 's/^/wine:   /'
-# Time measured, not 0; the speed neither the "unbounded" 2147483647 nor off by a unit (a clock
-# in milliseconds counted as microseconds is a thousand times off the native speed).
+# Time measured, not 0; the average speed neither the "unbounded" 2147483647 nor off by a unit (a
+# clock in milliseconds counted as microseconds is a thousand times off the native speed).
 python3 - "$OUT/benchmark-native.txt" "$OUT/benchmark-wine.txt" << 'PY' || fail=1
 import math, re, sys
 def figures(path):
@@ -175,7 +175,11 @@ if not 0 < speed < 2147483647:
     faults.append(f'average speed {speed}')
 elif not native_speed / 10 < speed < native_speed * 10:
     faults.append(f'average speed {speed} against {native_speed} natively')
-if len(passes) != 3 or any(not (t > 0 and 0 < s < 2147483647) for t, s in passes):
+# Wine's process clock moves in 10 ms steps, so a shorter pass may read 0 seconds: it then
+# reports the speed 2147483647, as the README says; a measured pass reports a finite speed.
+def plausible(t, s):
+    return (t > 0 and 0 < s < 2147483647) or (t == 0 and s == 2147483647)
+if len(passes) != 3 or not all(plausible(t, s) for t, s in passes) or not any(t > 0 for t, _ in passes):
     faults.append(f'pass summaries {passes}')
 for f in faults:
     print('FAIL under Wine: ' + f)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installation: the cmake --install file list, the Debian package (contents, dependencies,
-# lintian), and the installed engine run from the PATH with its plugin file and manual page.
+# Installation: the cmake --install file list, the Debian package (contents, fields, manual,
+# changelog from NEWS, dependencies, lintian), and the installed engine run from the PATH with its
+# plugin file and manual page.
 source "$(dirname "$0")/lib.sh"
 need_pkg cmake g++ dpkg-dev lintian groff mandoc man-db binutils
 
@@ -67,7 +68,8 @@ prefix="$SCRATCH/prefix"
 before=$(date +%s)
 cmake --install "$ROOT/$BUILD" --prefix "$prefix" > /dev/null
 actual=$(cd "$prefix" && find . \( -type f -o -type l \) | sort)
-expected=$(printf '%s\n' ./games/pellandor ./share/doc/pellandor/changelog.gz ./share/doc/pellandor/copyright \
+expected=$(printf '%s\n' ./games/pellandor ./share/doc/pellandor/README.md.gz ./share/doc/pellandor/changelog.gz \
+  ./share/doc/pellandor/copyright ./share/games/plugins/logos/pellandor.png \
   ./share/games/plugins/xboard/pellandor.eng ./share/man/man6/pellandor.6.gz | sort)
 if [ "$actual" = "$expected" ]; then pass "cmake --install file list"; else
   fail "cmake --install file list"; diff <(echo "$expected") <(echo "$actual") || true; fi
@@ -86,8 +88,9 @@ echo "package: $(basename "$deb")"
 dpkg-deb -I "$deb" control
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | sort)
-expected_deb=$(printf '%s\n' ./usr/games/pellandor ./usr/share/doc/pellandor/changelog.gz \
-  ./usr/share/doc/pellandor/copyright ./usr/share/games/plugins/xboard/pellandor.eng \
+expected_deb=$(printf '%s\n' ./usr/games/pellandor ./usr/share/doc/pellandor/README.md.gz \
+  ./usr/share/doc/pellandor/changelog.gz ./usr/share/doc/pellandor/copyright \
+  ./usr/share/games/plugins/logos/pellandor.png ./usr/share/games/plugins/xboard/pellandor.eng \
   ./usr/share/man/man6/pellandor.6.gz | sort)
 if [ "$contents" = "$expected_deb" ]; then pass "package contents"; else
   fail "package contents"; diff <(echo "$expected_deb") <(echo "$contents") || true; fi
@@ -129,10 +132,108 @@ dpkg-deb -e "$deb" "$SCRATCH/control"
   "$SCRATCH/control/postinst" && sh -n "$SCRATCH/control/postinst" \
   && pass "postinst" || fail "postinst missing or wrong"
 
+echo "== package fields, manual, changelog"
+[ "$(dpkg-deb -f "$deb" Suggests)" = "xboard | polyglot" ] && pass "Suggests: xboard | polyglot" \
+  || fail "Suggests: '$(dpkg-deb -f "$deb" Suggests)'"
+maintainer=$(cmake -P "$ROOT/cmake/Maintainer.cmake" 2> /dev/null)
+[ -n "$maintainer" ] && [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] && pass "Maintainer: $maintainer" \
+  || fail "Maintainer '$(dpkg-deb -f "$deb" Maintainer)', the environment names '$maintainer'"
+# The maintainer comes from the packager's environment (README, Install). Each case: the
+# variables, then the result ("refused" when configuring must stop).
+committer=$(git -C "$ROOT" log -1 --format='%cn <%ce>')
+while IFS='|' read -r vars want; do
+  rc=0
+  got=$(eval "env -u DEBFULLNAME -u DEBEMAIL -u NAME -u EMAIL $vars cmake -P \"\$ROOT/cmake/Maintainer.cmake\"" \
+    2> /dev/null) || rc=$?
+  [ $rc -ne 0 ] && got=refused
+  [ "$got" = "$want" ] && pass "maintainer from '$vars': $want" || fail "maintainer from '$vars': '$got', expected '$want'"
+done <<EOF_CASES
+DEBFULLNAME='Ann Lee' DEBEMAIL=ann@example.org|Ann Lee <ann@example.org>
+DEBEMAIL='Bo Ek <bo@example.org>'|Bo Ek <bo@example.org>
+DEBFULLNAME=Cy DEBEMAIL='Dee <dee@example.org>'|Cy <dee@example.org>
+NAME=Eve EMAIL=eve@example.org|Eve <eve@example.org>
+DEBFULLNAME=Fay DEBEMAIL=fay@example.org NAME=Gus EMAIL=gus@example.org|Fay <fay@example.org>
+DEBEMAIL=no-address|refused
+LANG=C|$committer
+EOF_CASES
+
+# The manual: README.md without its pictures, linking no file that the package lacks.
+manual=$SCRATCH/root/usr/share/doc/pellandor/README.md.gz
+cmake -DINPUT="$ROOT/README.md" -DOUTPUT="$SCRATCH/manual.md" -P "$ROOT/cmake/Manual.cmake"
+zcat "$manual" | cmp -s - "$SCRATCH/manual.md" && [ "$(head -1 "$SCRATCH/manual.md")" = "# Pellandor" ] \
+  && [ "$(wc -l < "$SCRATCH/manual.md")" -gt 100 ] && pass "README.md.gz is the manual" || fail "README.md.gz"
+grep -q '!\[' "$ROOT/README.md" && ! grep -q '!\[' "$SCRATCH/manual.md" \
+  && pass "the manual leaves the README's pictures out" || fail "the manual shows pictures"
+# A fixture: a picture alone, a paragraph and a table that show pictures go, with the empty line
+# after each; text and links stay.
+printf '# T\n\n![one](a.png)\n\nSee ![inline](b.png)\nhere.\n\n| h | i |\n| --- | --- |\n| ![x](c.png) | ![y](d.png) |\n\nEnd [link](e.md)\n' \
+  > "$SCRATCH/pictures.md"
+cmake -DINPUT="$SCRATCH/pictures.md" -DOUTPUT="$SCRATCH/pictures.out" -P "$ROOT/cmake/Manual.cmake"
+[ "$(cat "$SCRATCH/pictures.out")" = "$(printf '# T\n\nEnd [link](e.md)')" ] \
+  && pass "Manual.cmake drops the blocks that show pictures" || { fail "Manual.cmake"; cat "$SCRATCH/pictures.out"; }
+
+# The changelog: made from NEWS, it parses as a Debian changelog whose newest entry is this
+# version's NEWS entry, signed by the maintainer.
+zcat "$SCRATCH/root/usr/share/doc/pellandor/changelog.gz" > "$SCRATCH/changelog"
+news_entry=$(awk -v v="$(dpkg-deb -f "$deb" Version)" '$0 ~ "^" v " \\(" {on=1; next} on && /^[0-9]/ {exit} on' "$ROOT/NEWS" |
+  sed '/^$/d')
+changes=$(dpkg-parsechangelog -l "$SCRATCH/changelog" -S Changes | sed '1,2d; /^\.$/d')
+[ "$(dpkg-parsechangelog -l "$SCRATCH/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)" ] \
+  && [ "$(dpkg-parsechangelog -l "$SCRATCH/changelog" -S Maintainer)" = "$maintainer" ] \
+  && [ -n "$news_entry" ] && [ "$changes" = "$news_entry" ] \
+  && pass "changelog: the NEWS entry of $(dpkg-deb -f "$deb" Version)" \
+  || { fail "changelog"; diff <(echo "$news_entry") <(echo "$changes") || true; }
+# DebianChangelog.cmake on fixtures: two entries, newest first, dated from NEWS; faults refused.
+cat > "$SCRATCH/NEWS" <<'EOF_NEWS'
+Preamble line.
+
+2.1 (2024-02-29)
+
+  * Second entry,
+    two lines.
+
+2.0 (2023-01-01)
+  * First entry.
+EOF_NEWS
+changelog_of() { cmake -DNEWS="$1" -DOUTPUT="$2" "-DMAINTAINER=A B <a@example.org>" -P "$ROOT/cmake/DebianChangelog.cmake"; }
+changelog_of "$SCRATCH/NEWS" "$SCRATCH/fixture.changelog"
+expected_changelog='pellandor (2.1) unstable; urgency=medium
+
+  * Second entry,
+    two lines.
+
+ -- A B <a@example.org>  Thu, 29 Feb 2024 00:00:00 +0000
+
+pellandor (2.0) unstable; urgency=medium
+
+  * First entry.
+
+ -- A B <a@example.org>  Sun, 01 Jan 2023 00:00:00 +0000'
+[ "$(cat "$SCRATCH/fixture.changelog")" = "$expected_changelog" ] \
+  && [ "$(dpkg-parsechangelog -l "$SCRATCH/fixture.changelog" --all --format rfc822 | sed -n 's/^Version: //p' |
+    tr '\n' ' ')" = "2.1 2.0 " ] \
+  && pass "DebianChangelog.cmake: two entries" || { fail "DebianChangelog.cmake"; cat "$SCRATCH/fixture.changelog"; }
+# NEWS text|the reason the script stops with
+while IFS='|' read -r text reason; do
+  printf "$text" > "$SCRATCH/bad-NEWS"
+  out=$(changelog_of "$SCRATCH/bad-NEWS" "$SCRATCH/bad.changelog" 2>&1 | tr -s ' \n' '  ') && rc=0 || rc=$?
+  [ "$rc" -ne 0 ] && grep -qF -- "$reason" <<< "$out" && pass "DebianChangelog.cmake refuses: $reason" \
+    || fail "DebianChangelog.cmake on '$text' (rc $rc): $out"
+done <<'EOF_BAD'
+Only a preamble.\n|no version line
+1.0 (2024-01-01)\n\n1.1 (2024-02-01)\n  * x\n|version 1.0 in
+1.0 (2024-01-01)\n  * x\nnot indented\n|unindented line in the entry of 1.0
+EOF_BAD
+
 echo "== lintian"
 if lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$SCRATCH/lintian.log" 2>&1; then
   pass "lintian: no errors or warnings"; else fail "lintian"; fi
 grep -v 'root privileges' "$SCRATCH/lintian.log" || true
+# Pedantic and informational tags too: only those that the README explains (Release, lintian).
+unexplained=$(lintian_unexplained "$deb" "$ROOT/README.md")
+[ -z "$unexplained" ] && pass "lintian -I --pedantic: no tag that the README does not explain" \
+  || { fail "lintian -I --pedantic: tags not explained in the README: $(echo $unexplained)"; cat "$deb.lintian"; }
+rm -f "$deb.lintian"
 
 echo "== install"
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then

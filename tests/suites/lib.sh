@@ -57,3 +57,14 @@ quiet() {
     return $rc
   fi
 }
+
+# lintian_unexplained DEB README : the tags of lintian -I --pedantic on DEB that README's
+# "### lintian" section does not list (as "- `tag`: reason"), one a line; the full report in
+# DEB.lintian.
+lintian_unexplained() {
+  local explained
+  lintian -I --pedantic --tag-display-limit 0 "$1" 2>&1 | grep -v 'root privileges' > "$1.lintian" || true
+  explained=$(sed -n '/^### lintian$/,/^#/p' "$2" | sed -n 's/^- `\([a-z0-9-]*\)`.*/\1/p')
+  sed -n 's/^[EWIPX]: [a-z0-9.+-]*[^:]*: \([a-z0-9-]*\).*/\1/p' "$1.lintian" | sort -u |
+    grep -vxF -f <(echo "${explained:-none}") || true
+}

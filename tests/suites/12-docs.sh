@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The documents against the program: the version in CMakeLists.txt, NEWS, README, the manual page
+# and the engine's own output; the switches that README, the manual page and the engine's usage
+# text describe; the README's terminal session against a live one (times and speeds aside).
+source "$(dirname "$0")/lib.sh"
+need_pkg cmake g++ python3
+build_engine build
+ENGINE=$ROOT/build/pellandor
+
+python3 - "$ROOT" "$ENGINE" <<'PY'
+import re, subprocess, sys
+from pathlib import Path
+
+root, engine = Path(sys.argv[1]), sys.argv[2]
+readme = (root / "README.md").read_text()
+manpage = (root / "doc/pellandor.6").read_text()
+faults = []
+
+def run(args, text):
+    return subprocess.run([engine, *args], input=text, capture_output=True, text=True, timeout=120).stdout
+
+# The version: one number everywhere.
+version = re.search(r"^project\(Pellandor VERSION ([0-9.]+)", (root / "CMakeLists.txt").read_text(), re.M).group(1)
+banner = run([], "quit\n")
+places = {
+    "NEWS (newest entry)": re.search(r"^([0-9][0-9.]*) \(", (root / "NEWS").read_text(), re.M).group(1),
+    "manual page .TH": re.search(r'^\.TH PELLANDOR 6 \S+ "Pellandor ([0-9.]+)"', manpage, re.M).group(1),
+    "manual page banner": re.search(r'^\.B "Pellandor Chess Engine, V([0-9.]+) QZ"', manpage, re.M).group(1),
+    "engine banner": re.search(r"^Pellandor Chess Engine, V([0-9.]+) QZ$", banner, re.M).group(1),
+    "engine myname": re.search(r'feature myname="Pellandor ([0-9.]+) QZ"',
+                               run([], "protover 2\nquit\n")).group(1),
+}
+for name in sorted(set(re.findall(r"pellandor[_-]([0-9][0-9.]*[0-9])[_-]", readme))):
+    places[f"README file name {name}"] = name
+for where, found in places.items():
+    if found != version:
+        faults.append(f"version {found} in {where}, {version} in CMakeLists.txt")
+
+# The switches: those of the usage text are those that README and the manual page describe.
+usage = subprocess.run([engine, "--help"], capture_output=True, text=True, timeout=30)
+if usage.returncode != 0 or not usage.stdout.startswith("Usage: pellandor"):
+    faults.append(f"--help: status {usage.returncode}, output {usage.stdout[:40]!r}")
+help_switches = set()
+for line in usage.stdout.splitlines():
+    m = re.match(r"^  (-[-a-z]+(?:, -[-a-z]+)*)(?: [A-Z])?  ", line)
+    if m:
+        help_switches.update(m.group(1).split(", "))
+section = re.search(r"^## Command-line switches\n(.*?)^## ", readme, re.M | re.S).group(1)
+# Every switch that the section names (`-book`, `-bookseed N`, ...), described or mentioned.
+readme_switches = set(re.findall(r"`(-[-a-z]+)(?: [A-Z]+)?`", section))
+def man_words(text):
+    return set(w.replace("\\-", "-") for w in re.findall(r"(?<![a-z\\])(?:\\-)+[a-z]+", text))
+options = re.search(r"^\.SH OPTIONS\n(.*?)^\.SH ", manpage, re.M | re.S).group(1)
+man_tags = set()
+for tag in re.findall(r"^\.(?:TP|TQ)\n(\.B[IR]? .*)$", options, re.M):
+    man_tags |= man_words(re.sub(r'"[^"]*"', " ", tag))  # quoted: arguments and punctuation
+synopsis = man_words(re.search(r"^\.SH SYNOPSIS\n(.*?)^\.SH ", manpage, re.M | re.S).group(1))
+if len(help_switches) < 5:
+    faults.append(f"--help lists only {sorted(help_switches)}")
+for where, found in (("README's switch list", readme_switches), ("the manual page's OPTIONS", man_tags),
+                     ("the manual page's SYNOPSIS", synopsis)):
+    if found != help_switches:
+        faults.append(f"{where}: {sorted(found)}; --help: {sorted(help_switches)}")
+version_line = run(["--version"], "")
+if version_line != f"Pellandor {version} QZ\n":
+    faults.append(f"--version prints {version_line!r}, the version is {version}")
+
+# The README's session: the same lines as a live run of its input, but for the times.
+block = re.search(r"^### A session at the terminal\n.*?^```\n(.*?)^```$", readme, re.M | re.S).group(1)
+live = run([], "st 0\nshow\nshowmoves\nusermove e2e4\nbenchmark\nquit\n")
+live = live[live.index("\n\n") + 1:]  # from the empty line that ends the banner
+def untimed(text):
+    out = []
+    for line in text.splitlines():
+        line = re.sub(r"^Search time: \S+ Speed: \d+ nodes/s\.$", "Search time: T Speed: S nodes/s.", line)
+        line = re.sub(r"^(\d+ -?\d+) \d+ (\d+ )", r"\1 T \2", line)
+        line = re.sub(r"^(Benchmark completed in  : )\S+( seconds)$", r"\1T\2", line)
+        line = re.sub(r"^(Average searching speed : )\d+( nodes/second)$", r"\1S\2", line)
+        out.append(line)
+    return out
+want, got = untimed(block), untimed(live)
+if want != got:
+    for i, (a, b) in enumerate(zip(want + [""] * len(got), got + [""] * len(want))):
+        if a != b:
+            faults.append(f"README session line {i + 1}: {a!r}, the engine prints {b!r}")
+            break
+
+for f in faults:
+    print("FAIL: " + f)
+if not faults:
+    print(f"ok: version {version} in {len(places) + 2} places; switches {' '.join(sorted(help_switches))} "
+          "in --help, README and the manual page; README session matches a live run")
+sys.exit(1 if faults else 0)
+PY
