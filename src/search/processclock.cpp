@@ -132,33 +132,46 @@ public:
     std::uint64_t micro() {
         std::uint64_t cycles;
         if (cycleHz && processCycles(cycles)) return clockparts::toMicroseconds(cycles, cycleHz);
-        const Times t = processTimes();
-        return fallback.read(t.user + t.system, wallMicro());
+        std::uint64_t wall;
+        const Times t = timedTimes(wall);
+        return fallback.read(t.user + t.system, wall);
     }
 
 private:
-    std::uint64_t wallMicro() const { return clockparts::toMicroseconds(wallTicks(), qpcHz); }
+    // GetProcessTimes, and the wall clock in microseconds less the time spent in these calls:
+    // under Wine each one waits for the server process, and on a loaded machine for a
+    // processor after it, which is no processor time of the engine.
+    Times timedTimes(std::uint64_t& wall) {
+        const std::uint64_t before = wallTicks();
+        const Times t = processTimes();
+        const std::uint64_t after = wallTicks();
+        inCalls += after - before;
+        wall = clockparts::toMicroseconds(after - inCalls, qpcHz);
+        return t;
+    }
 
     // The fill-in starts just after a step of the user time (the search's), where the stepped
-    // clock is exact for it: spin until the user time moves, at most 50 ms. Each reading is a
-    // system call, so the spinning between them is what moves the user time.
+    // clock is exact for it: spin until the user time moves, at most 50 ms. The spinning
+    // between the calls is what moves the user time.
     void startInStep() {
-        const std::uint64_t user = processTimes().user;
+        std::uint64_t wall;
+        const std::uint64_t user = timedTimes(wall).user;
         const std::uint64_t start = wallTicks();
         for (;;) {
-            const Times t = processTimes();
-            const std::uint64_t w = wallTicks();
-            if (t.user != user || w - start >= qpcHz / 20) {
-                fallback.read(t.user + t.system, clockparts::toMicroseconds(w, qpcHz));
+            const Times t = timedTimes(wall);
+            if (t.user != user || wallTicks() - start >= qpcHz / 20) {
+                fallback.read(t.user + t.system, wall);
                 return;
             }
-            while (wallTicks() - w < qpcHz / 5000) {
+            const std::uint64_t spin = wallTicks();
+            while (wallTicks() - spin < qpcHz / 5000) {
             }
         }
     }
 
     const std::uint64_t qpcHz = wallHz();
     const std::uint64_t cycleHz = measureCycleFrequency(qpcHz);
+    std::uint64_t inCalls = 0;
     clockparts::SteppedClock fallback;
 };
 
