@@ -4,7 +4,7 @@
 
 #include "board/bittables.h"
 #include "board/board.h"
-#include "eval/tables.h"
+#include "board/square_tables.h"
 
 namespace pel {
 

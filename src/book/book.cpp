@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "board/random.h"
-#include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 
@@ -12,7 +11,7 @@ namespace pel {
 
 bool bookEnabled = false;
 
-OpeningBook::OpeningBook(CommandInterpreter* i) : gameText(), nextMove(), matches(), parser(new SANMoveParser()), board(new Board()), interpreter(i) {}
+OpeningBook::OpeningBook(BookOutput* i) : gameText(), nextMove(), matches(), parser(new SANMoveParser()), board(new Board()), interpreter(i) {}
 
 OpeningBook::~OpeningBook() {
     delete parser;

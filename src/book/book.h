@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "book/book_output.h"
 #include "notation/parser.h"
 
 namespace pel {
-
-class CommandInterpreter;
 
 extern bool bookEnabled;
 
@@ -18,7 +17,7 @@ extern const int blackBookLineCount;
 
 class OpeningBook {
 public:
-    explicit OpeningBook(CommandInterpreter* interpreter);
+    explicit OpeningBook(BookOutput* interpreter);
     virtual ~OpeningBook();
     OpeningBook(const OpeningBook&) = delete;
     OpeningBook& operator=(const OpeningBook&) = delete;
@@ -41,7 +40,7 @@ public:
     std::int32_t matches[4096];
     SANMoveParser* parser;
     Board* board;
-    CommandInterpreter* interpreter;
+    BookOutput* interpreter;  // not owned
     // Set when a recorded move did not fit the book board; no line can match until reset.
     bool offBook = false;
 };

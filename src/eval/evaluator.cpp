@@ -1,6 +1,6 @@
 #include "eval/evaluator.h"
 
-#include "eval/tables.h"
+#include "board/square_tables.h"
 
 namespace pel {
 

@@ -1,7 +1,9 @@
 #include "frontend/engine.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "book/book.h"
 #include "frontend/interpreter.h"
@@ -23,6 +25,14 @@ void Engine::start(int argc, char** argv) {
     commandBuffer = new char[kCommandBufferSize];
 
     applyCommandLine(game, argc, argv);
+#ifndef __EMSCRIPTEN__
+    // A page's Worker hands the wasm build its lines between searches: no -listen there.
+    if (game.options.listen) {
+        listener = std::make_unique<Listener>(game);
+        game.listener = listener.get();
+        game.searcher->monitor = listener.get();
+    }
+#endif
 
     std::printf("Pellandor Chess Engine, V%s\n", VERSION_TEXT);
     std::puts("Copyright (C) 2026 the Pellandor authors; free software under the MIT licence.");
@@ -38,6 +48,19 @@ void Engine::executeLine(const char* text, std::size_t length) {
     std::memcpy(commandBuffer, text, length);
     commandBuffer[length] = '\0';
     game.interpreter->execute(commandBuffer);
+}
+
+void Engine::runListening() {
+    CommandInterpreter& interpreter = *game.interpreter;
+    std::string line;
+    for (;;) {
+        if (interpreter.analysisDue && listener->nothingWaiting()) {
+            interpreter.analyze();
+            continue;
+        }
+        if (!listener->nextLine(line)) std::exit(0);  // end of input
+        executeLine(line.data(), line.size());
+    }
 }
 
 }  // namespace pel

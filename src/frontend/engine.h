@@ -1,8 +1,10 @@
 // The engine as every program entry runs it: start-up, then one input line at a time.
 #pragma once
 #include <cstddef>
+#include <memory>
 
 #include "frontend/game.h"
+#include "frontend/listener.h"
 
 namespace pel {
 
@@ -18,11 +20,15 @@ public:
     void start(int argc, char** argv);
     // Hands one line (newline removed; it may hold zero bytes) to the interpreter.
     void executeLine(const char* text, std::size_t length);
+    // -listen: the command loop, reading input during searches too; ends the process.
+    [[noreturn]] void runListening();
+    bool listening() const { return listener != nullptr; }
 
     Game game;
 
 private:
     char* commandBuffer = nullptr;
+    std::unique_ptr<Listener> listener;
 };
 
 }  // namespace pel

@@ -7,6 +7,7 @@
 #include "book/book.h"
 #include "eval/evaluator.h"
 #include "frontend/interpreter.h"
+#include "frontend/listener.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "search/processclock.h"
@@ -30,6 +31,7 @@ bool Game::userMove(const char* text) {
     if (accepted) {
         if (bookEnabled) book->addMove(m);
         board->doMove(m);
+        played.push_back(m);
         return true;
     }
     board->show();
@@ -44,6 +46,14 @@ void Game::setPosition(const char* fen) {
     delete board;
     board = new Board();
     board->setPositionWithString(fen);
+    played.clear();
+}
+
+bool Game::undoMove() {
+    if (played.empty()) return false;
+    board->undoMove(played.back());
+    played.pop_back();
+    return true;
 }
 
 bool Game::isStartPosition() const {
@@ -73,20 +83,29 @@ std::string Game::moveText(Move m, const Board& before) {
 }
 
 std::string Game::think(float seconds) {
+    SearchLimits limits;
+    limits.seconds = seconds;
+    return think(limits, true);
+}
+
+std::string Game::think(const SearchLimits& limits, bool useBook) {
     Move m = 0;
     // A book line can disagree with the game (set-up from another position, book switched
     // on mid-game, a line read from the wrong place): the book offers only legal moves here.
-    if (bookEnabled && book->chooseBookMove(board)) m = book->parseNextMove();
+    if (useBook && bookEnabled && book->chooseBookMove(board)) m = book->parseNextMove();
     if (!m) {
         if (options.safeTime)
-            searcher->setHardDeadline(true, seconds);
-        m = searcher->chooseMove(*board, seconds);
+            searcher->setHardDeadline(true, limits.seconds);
+        if (listener) listener->searchStarts();
+        m = searcher->chooseMove(*board, limits);
         searcher->setHardDeadline(false, 0);
+        if (listener && listener->abandoned()) return std::string();
     }
     if (!m) return std::string();
     std::string text = moveText(m, *board);
     if (bookEnabled) book->addMove(m);
     board->doMove(m);
+    played.push_back(m);
     return text;
 }
 

@@ -1,6 +1,7 @@
 // The game controller: the game Board and the operations the interpreter needs.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 #include "frontend/options.h"
@@ -13,6 +14,8 @@ namespace pel {
 class CommandInterpreter;
 class AlphaBetaNegamaxSearcher;
 class OpeningBook;
+class Listener;
+struct SearchLimits;
 
 // Clock fields of a UCI go command, in milliseconds (-1: not given).
 struct UciClock {
@@ -27,6 +30,11 @@ public:
     void showMoves();
     // Plays the engine's move and returns its text; empty when there is no move to play.
     std::string think(float seconds);
+    // The same under further limits; the book is asked only when `useBook`. A search that a
+    // command abandoned (-listen) plays nothing and gives the empty text.
+    std::string think(const SearchLimits& limits, bool useBook);
+    // Takes back the last move played since the last set-up; false when there is none.
+    bool undoMove();
     void benchmark();
     // Text of a move for the protocol (coordinate with separator, or plain with -stdmoves).
     std::string moveText(Move m, const Board& before);
@@ -38,6 +46,8 @@ public:
     OpeningBook* book = nullptr;
     TimeControl timeControl;
     Options options;
+    Listener* listener = nullptr;  // -listen only; not owned
+    std::vector<Move> played;      // the moves made on `board` since it was set up
 
     // Generated on the board and not leaving the mover's king attacked.
     static bool isLegalMove(Board& position, Move m, const AttackTables& tables) {

@@ -1,13 +1,16 @@
 #include "frontend/interpreter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "book/book.h"
 #include "frontend/game.h"
+#include "frontend/listener.h"
 #include "search/searcher.h"
 
 namespace pel {
@@ -92,11 +95,13 @@ CommandInterpreter::CommandInterpreter(Game* g) : game(g) { enterXboardMode(); }
 void CommandInterpreter::enterXboardMode() {
     protocol = PROTOCOL_XBOARD;
     forceMode = false;
+    analyzing = analysisDue = false;
     printLine("feature done=0");
 }
 
 void CommandInterpreter::enterUciMode() {
     protocol = PROTOCOL_UCI;
+    analyzing = analysisDue = false;
     printLine("id name Pellandor");
     std::printf("id author %s\n", AUTHORS_TEXT);
     printLine("option name useInternalOpeningBook type check default false");
@@ -135,12 +140,12 @@ void CommandInterpreter::printBookLine(const char* text) {
     printLine(out.c_str());
 }
 
-void CommandInterpreter::printThinking(int depth, int score, int centiseconds, int nodes, const char* text) {
+void CommandInterpreter::printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) {
     if (protocol == PROTOCOL_UCI) {
-        std::printf("info depth %d score cp %d time %lld nodes %d pv %s\n", depth, score,
-                    static_cast<long long>(centiseconds) * 10, nodes, text);
+        std::printf("info depth %d score cp %d time %lld nodes %llu pv %s\n", depth, score,
+                    static_cast<long long>(centiseconds) * 10, static_cast<unsigned long long>(nodes), text);
     } else {
-        std::printf("%i %i %i %i %s\n", depth, score, centiseconds, nodes, text);
+        std::printf("%i %i %i %llu %s\n", depth, score, centiseconds, static_cast<unsigned long long>(nodes), text);
     }
     std::fflush(stdout);
 }
@@ -153,6 +158,44 @@ void CommandInterpreter::printSearchSummary(double seconds, int speed) {
         std::printf("Search time: %g Speed: %d nodes/s.\n", seconds, speed);
     }
     std::fflush(stdout);
+}
+
+void CommandInterpreter::printProgress() {
+    const AlphaBetaNegamaxSearcher::Progress p = game->searcher->progress();
+    if (!p.depth) return;  // between searches there is nothing to report
+    const std::string current = p.current ? formatPlain(p.current) : std::string();
+    std::printf("stat01: %llu %llu %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000),
+                static_cast<unsigned long long>(p.nodes),
+                p.depth, std::max(0, p.rootMoves - p.rootMove - 1), p.rootMoves, current.c_str());
+    std::fflush(stdout);
+}
+
+bool CommandInterpreter::listening() const { return game->listener != nullptr; }
+
+void CommandInterpreter::analyze() {
+    analysisDue = false;
+    Listener& listener = *game->listener;
+    listener.searchStarts();
+    SearchLimits limits;
+    limits.seconds = std::numeric_limits<float>::infinity();
+    limits.verdict = false;  // nothing is played in analysis
+    game->searcher->chooseMove(*game->board, limits);
+    // Ended by a command: the analysis goes on once the commands that wait have been carried out.
+    if (listener.abandoned()) analysisDue = true;
+}
+
+// The xboard commands that only -listen knows: ping, and analysis's exit and undo. Between
+// searches "." and "?" have nothing to act on.
+void CommandInterpreter::listenCommand(const char* cmd, char*& cursor) {
+    if (std::strcmp(cmd, "ping") == 0) {
+        const char* n = nextWord(cursor);
+        std::printf("pong %s\n", n ? n : "");
+        std::fflush(stdout);
+    } else if (std::strcmp(cmd, "exit") == 0) {
+        analyzing = analysisDue = false;
+    } else if (std::strcmp(cmd, "undo") == 0) {
+        if (analyzing && game->undoMove()) analysisDue = true;
+    }
 }
 
 void CommandInterpreter::replyWithMove() {
@@ -176,6 +219,10 @@ void CommandInterpreter::userMoveCommand(const char* move) {
     if (!game->userMove(move)) {
         std::printf("Illegal move: %s\n", move);
         std::fflush(stdout);
+        return;
+    }
+    if (analyzing) {
+        analysisDue = true;  // analysis plays no reply
         return;
     }
     if (!forceMode) replyWithMove();
@@ -230,25 +277,43 @@ void CommandInterpreter::positionCommand(char*& cursor) {
 }
 
 void CommandInterpreter::uciGo(char*& cursor) {
-    float seconds = 10;
-    if (game->options.safeTime) {
-        UciClock clock;
-        for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) {
-            int* field = nullptr;
-            if (!std::strcmp(w, "wtime")) field = &clock.wtime;
-            else if (!std::strcmp(w, "btime")) field = &clock.btime;
-            else if (!std::strcmp(w, "winc")) field = &clock.winc;
-            else if (!std::strcmp(w, "binc")) field = &clock.binc;
-            else if (!std::strcmp(w, "movestogo")) field = &clock.movestogo;
-            else if (!std::strcmp(w, "movetime")) field = &clock.movetime;
-            if (!field) continue;
-            const char* v = nextWord(cursor);
-            if (!v) break;
-            *field = readNumber(v);
+    UciClock clock;
+    int depth = -1, nodes = -1;
+    bool infinite = false;
+    for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) {
+        if (!std::strcmp(w, "infinite")) {
+            infinite = true;
+            continue;
         }
-        seconds = game->uciAllowance(clock);
+        int* field = nullptr;
+        if (!std::strcmp(w, "wtime")) field = &clock.wtime;
+        else if (!std::strcmp(w, "btime")) field = &clock.btime;
+        else if (!std::strcmp(w, "winc")) field = &clock.winc;
+        else if (!std::strcmp(w, "binc")) field = &clock.binc;
+        else if (!std::strcmp(w, "movestogo")) field = &clock.movestogo;
+        else if (!std::strcmp(w, "movetime")) field = &clock.movetime;
+        else if (!std::strcmp(w, "depth")) field = &depth;
+        else if (!std::strcmp(w, "nodes")) field = &nodes;
+        if (!field) continue;
+        const char* v = nextWord(cursor);
+        if (!v) break;
+        *field = readNumber(v);
     }
-    const std::string text = game->think(seconds);
+    SearchLimits limits;
+    if (game->options.safeTime) limits.seconds = game->uciAllowance(clock);
+    // -listen: infinite, depth and nodes ask for a search (no book move), bounded by the clock
+    // only when -safetime reads one.
+    const bool listen = listening();
+    const bool searchOnly = listen && (infinite || depth >= 0 || nodes >= 0);
+    if (searchOnly) {
+        const bool clocked = game->options.safeTime && (clock.wtime >= 0 || clock.btime >= 0 || clock.movetime >= 0);
+        if (infinite || !clocked) limits.seconds = std::numeric_limits<float>::infinity();
+        if (!infinite && depth >= 0) limits.maxDepth = std::max(1, depth);
+        if (!infinite && nodes >= 0) limits.maxNodes = static_cast<std::uint64_t>(std::max(1, nodes));
+    }
+    const std::string text = game->think(limits, !searchOnly);
+    // go infinite answers only after stop, even when its search has ended by itself.
+    if (listen && infinite && !game->listener->stopped()) game->listener->waitForStop();
     std::printf("bestmove %s\n", text.empty() ? "0000" : text.c_str());
     std::fflush(stdout);
 }
@@ -280,6 +345,7 @@ void CommandInterpreter::execute(char* line) {
             std::printf("feature myname=\"Pellandor %s\"\n", VERSION_TEXT);
             printLine("feature colors=0");
             printLine("feature reuse=0");
+            if (listening()) printLine("feature ping=1");
             printLine("feature done=1");
         } else if (is("usermove")) {
             const char* move = nextWord(cursor);
@@ -287,11 +353,17 @@ void CommandInterpreter::execute(char* line) {
         } else if (is("setboard")) {
             const char* fen = restOfLine(cursor);
             if (*fen) game->setPosition(fen);
+            if (*fen && analyzing) analysisDue = true;
         } else if (is("analyze")) {
             bookEnabled = false;
-            replyWithMove();
+            if (listening()) {
+                analyzing = analysisDue = true;  // analysis until exit, no move played
+            } else {
+                replyWithMove();
+            }
         } else if (is("go")) {
             forceMode = false;
+            analyzing = analysisDue = false;
             replyWithMove();
         } else if (is("post")) {
             game->searcher->post = true;
@@ -300,6 +372,7 @@ void CommandInterpreter::execute(char* line) {
         } else if (is("new")) {
             game->setPosition(START_POSITION);
             game->book->reset();
+            if (analyzing) analysisDue = true;
         } else if (is("force")) {
             forceMode = true;
         } else if (is("level")) {
@@ -310,6 +383,8 @@ void CommandInterpreter::execute(char* line) {
             if (const char* n = nextWord(cursor)) game->timeControl.setSecondsPerMove(readNumber(n));
         } else if (is("time")) {
             if (const char* n = nextWord(cursor)) game->timeControl.update(readNumber(n));
+        } else if (listening()) {
+            listenCommand(cmd, cursor);
         }
         return;
     }

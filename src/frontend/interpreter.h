@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "book/book_output.h"
+#include "search/search_output.h"
+
 namespace pel {
 
 class Game;
@@ -16,22 +19,32 @@ extern const unsigned char fold_table[256];
 
 int compareNoCase(const char* a, const char* b);
 
-class CommandInterpreter {
+class CommandInterpreter final : public SearchOutput, public BookOutput {
 public:
     explicit CommandInterpreter(Game* game);
 
     void execute(char* line);
     void enterXboardMode();
     void enterUciMode();
-    void printBookLine(const char* text);
-    void printThinking(int depth, int score, int centiseconds, int nodes, const char* text);
-    void printSearchSummary(double seconds, int speed);
+    void printBookLine(const char* text) override;
+    void printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) override;
+    void printSearchSummary(double seconds, int speed) override;
+    // xboard's progress line during analysis (the "." command).
+    void printProgress();
 
     Game* game;
     std::uint8_t protocol = PROTOCOL_XBOARD;
     bool forceMode = false;
 
+    // -listen: xboard analysis, and whether its position has yet to be analysed.
+    bool analyzing = false;
+    bool analysisDue = false;
+    // -listen: analyses the position until a command arrives (or the search ends by itself).
+    void analyze();
+
 private:
+    bool listening() const;
+    void listenCommand(const char* cmd, char*& cursor);
     void replyWithMove();
     void userMoveCommand(const char* move);
     void levelCommand(const char* mps, const char* base, const char* inc);

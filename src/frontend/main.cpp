@@ -4,10 +4,13 @@
 #include <string>
 
 #include "frontend/engine.h"
+#include "frontend/options.h"
 
 int main(int argc, char** argv) {
+    if (pel::printInfoRequested(argc, argv)) return 0;
     static pel::Engine engine;
     engine.start(argc, argv);
+    if (engine.listening()) engine.runListening();
 
     std::string line;
     for (;;) {

@@ -1,7 +1,9 @@
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "book/book.h"
+#include "frontend/interpreter.h"
 #include "frontend/options.h"
 
 namespace pel {
@@ -31,9 +33,48 @@ Options parseCommandLine(int argc, char** argv) {
             o.stdMoves = true;
         } else if (std::strcmp(argv[i], "-safetime") == 0) {
             o.safeTime = true;
+        } else if (std::strcmp(argv[i], "-listen") == 0) {
+            o.listen = true;
         }
     }
     return o;
+}
+
+namespace {
+
+const char* const kUsage =
+    "Usage: pellandor [switch ...]\n"
+    "A chess engine for xboard/WinBoard and UCI interfaces, or for a person at a terminal.\n"
+    "It reads commands on standard input; it starts in the xboard protocol, and \"uci\" switches it.\n"
+    "\n"
+    "  -safetime     keep to the clock: never think past the time allotted, and in UCI\n"
+    "                read go's wtime, btime, winc, binc, movestogo and movetime\n"
+    "  -listen       read commands while searching: UCI stop, isready, go infinite, depth\n"
+    "                and nodes; xboard ?, analyze, ping\n"
+    "  -stdmoves     write moves as e2e4, e1g1, e7e8q (for UCI interfaces)\n"
+    "  -book X       open from the built-in book (the word after it is skipped)\n"
+    "  -bookseed N   start the book's choices from seed N (0 to 4294967295)\n"
+    "  -h, --help    print this text and exit\n"
+    "  --version     print the version and exit\n"
+    "\n"
+    "For a GUI: xboard protocol: pellandor -safetime -listen\n"
+    "           UCI protocol:    pellandor -safetime -listen -stdmoves\n";
+
+}  // namespace
+
+bool printInfoRequested(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-book") == 0 || std::strcmp(argv[i], "-bookseed") == 0) {
+            ++i;  // their word is theirs
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return true;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Pellandor %s\n", VERSION_TEXT);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace pel

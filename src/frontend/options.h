@@ -8,11 +8,16 @@ struct Options {
     bool safeTime = false;   // -safetime: never think past the allotted time
     bool bookSeeded = false; // -bookseed N: the book's choices start from seed N
     unsigned bookSeed = 0;
+    bool listen = false;     // -listen: read commands while searching
 };
 
-// Reads -book, -bookseed, -stdmoves and -safetime; every other argument is ignored.
+// Reads -book, -bookseed, -stdmoves, -safetime and -listen; every other argument is ignored.
 // -book and -bookseed each take the argument after them, whatever it is.
 Options parseCommandLine(int argc, char** argv);
+
+// --help or -h, and --version, read with the same rules: they print their text and the
+// program ends at once. Returns false when neither is given.
+bool printInfoRequested(int argc, char** argv);
 
 // A seed for -bookseed: decimal digits only, 0 to 4294967295.
 bool readSeed(const char* text, unsigned& seed);

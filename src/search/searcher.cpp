@@ -6,14 +6,13 @@
 #include <cstring>
 #include <limits>
 
-#include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/score_sort.h"
 
 namespace pel {
 
-Searcher::Searcher(CommandInterpreter* i, Evaluator* e, AttackTables* t) : interpreter(i), evaluator(e), attackTables(t) {}
+Searcher::Searcher(SearchOutput* i, Evaluator* e, AttackTables* t) : interpreter(i), evaluator(e), attackTables(t) {}
 
 Searcher::~Searcher() {
     delete static_cast<ZivEvaluator*>(evaluator);
@@ -35,21 +34,35 @@ bool Searcher::rootLegal(Board& board, Move m) {
 }
 
 Move Searcher::chooseMove(Board& board, float seconds) {
+    SearchLimits limits;
+    limits.seconds = seconds;
+    return chooseMove(board, limits);
+}
+
+Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     const std::clock_t start = processClock();
     ScoredMoveList list;
     buildRootList(board, list);
-    const double limit = static_cast<double>(seconds * 0.125f);
+    const double limit = static_cast<double>(limits.seconds * 0.125f);
     // Keeps the deepest ply inside the principal-variation table; no real search gets near it.
-    const int maxDepth = PV_SIZE - 8;
+    int maxDepth = PV_SIZE - 8;
+    if (monitor && limits.maxDepth > 0) maxDepth = std::min(maxDepth, limits.maxDepth);
+    nodeLimit = monitor ? limits.maxNodes : 0;
+    earlierNodes = 0;
+    rootList = &list;
     ScoredMoveList completed;
+    Move stoppedAt = 0;
     for (int depth = 1;; ++depth) {
         const double elapsed = static_cast<double>(ticksSince(start)) * 1e-6;
         if (!(elapsed < limit) && depth > 3) break;
         if (depth > maxDepth) break;
+        if (monitor && depth > 1 && (monitor->stopRequested() || (nodeLimit && earlierNodes >= nodeLimit))) break;
         // Depths 1 to 3 always run, as without the limit; only the optional deeper passes stop
-        // early. The list is kept as the last pass left it, before this pass's sort, so that an
-        // abandoned pass ends exactly as if it had never started.
-        timeCheck = hardLimit && depth > 3;
+        // early, and with a monitor every pass but the first. The list is kept as the last pass
+        // left it, before this pass's sort, so that an abandoned pass ends exactly as if it had
+        // never started.
+        passDepth = depth;
+        timeCheck = (hardLimit && depth > 3) || monitor;
         if (timeCheck) completed = list;
         sortByScore(list);
         search(board, list, depth);
@@ -57,17 +70,35 @@ Move Searcher::chooseMove(Board& board, float seconds) {
         if (aborted) {
             // The abandoned pass wrote partial scores: go back to the last completed pass.
             list = completed;
+            if (monitor) stoppedAt = passBest;
             break;
         }
+        earlierNodes += nodes;
         if (nodes == 0) break;
     }
     aborted = false;
+    passDepth = 0;
+    rootList = nullptr;
+    if (stoppedAt) return stoppedAt;  // searched, so legal
     sortByScore(list);
     for (const ScoredMove& e : list)
         if (rootLegal(board, e.move)) return e.move;
-    std::fputs("**pellandor mated**\n", stdout);
-    std::fflush(stdout);
+    if (limits.verdict) {
+        std::fputs("**pellandor mated**\n", stdout);
+        std::fflush(stdout);
+    }
     return 0;
+}
+
+AlphaBetaNegamaxSearcher::Progress AlphaBetaNegamaxSearcher::progress() const {
+    Progress p;
+    p.depth = passDepth;
+    p.rootMove = rootIndex;
+    p.rootMoves = rootList ? static_cast<int>(rootList->size()) : 0;
+    if (rootList && rootIndex >= 0 && rootIndex < p.rootMoves) p.current = (*rootList)[static_cast<std::size_t>(rootIndex)].move;
+    p.nodes = nodes;
+    p.ticks = passDepth ? ticksSince(startTime) : 0;
+    return p;
 }
 
 Move Searcher::chooseMoveFixedDepth(Board& board) {
@@ -81,13 +112,17 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     return 0;
 }
 
-AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(CommandInterpreter* i, Evaluator* e, AttackTables* t)
+AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, Evaluator* e, AttackTables* t)
     : Searcher(i, e, t), pv(), pvLength(), pvText() {}
 
-bool AlphaBetaNegamaxSearcher::timeUp() {
-    // Only on a pass's first node and every 4096 after: the check costs nothing measurable.
-    if ((nodes & 4095) != 1) return false;
-    if (std::chrono::steady_clock::now() - hardStart >= hardBudget) aborted = true;
+[[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
+    if (hardLimit && passDepth > 3 && std::chrono::steady_clock::now() - hardStart >= hardBudget) aborted = true;
+    if (monitor) {
+        // Asked in every pass, so that it answers its input; a depth 1 pass always completes.
+        const bool stop = monitor->stopRequested() ||
+                          (nodeLimit && earlierNodes + nodes >= nodeLimit);
+        if (stop && passDepth > 1) aborted = true;
+    }
     return aborted;
 }
 
@@ -101,20 +136,54 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int
                                : quiesceFor<false>(board, depth, alpha, beta);
 }
 
+// A child that would only count itself (and, below alphaBeta, its capture-search node) and
+// return its static score is scored from the move word: same count, same score, same PV length,
+// and no make or unmake. `e` is the board's evaluation (White's view), `alpha` the window bound
+// the child gets as -beta; `always` when the child returns its static score whatever the window.
+// A child is searched when the evaluator cannot score its move without making it, when its
+// stand-pat score does not reach its beta, or when it would read the clock. `white`: the side to
+// move at b, known to the caller.
+inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(const Board& b, bool white, Move m,
+                                                                           std::int32_t e, std::int32_t alpha,
+                                                                           bool always, int childNodes,
+                                                                           std::int32_t& evaluation,
+                                                                           std::int32_t& score) {
+    std::int32_t after;
+    if (!zivEvaluator().evaluateAfter(b, m, white, e, after)) {
+        if (!b.takesLastKing(m)) return Child::Unknown;
+        // The child finds its king gone before anything else (before the clock too), below
+        // alphaBeta as well.
+        enterNode();
+        score = KING_LOSS_SCORE;
+        return Child::Scored;
+    }
+    evaluation = after;
+    // While the clock is watched, a child that would read it is searched, so that the clock is
+    // read at the same nodes.
+    if (timeCheck && nextNodesReadClock(childNodes)) return Child::Evaluated;
+    // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
+    const std::int32_t stand = white ? after : -after;
+    if (!always && stand > alpha) return Child::Evaluated;
+    enterNode(childNodes);
+    score = stand;
+    return Child::Scored;
+}
+
 template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    ++nodes;
-    pvLength[ply] = ply;
-    if (!board.whiteKing()) return White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
-    if (!board.blackKing()) return White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
-    if (timeCheck && (aborted || timeUp())) return 0;
+    // Enter: count, kings, clock.
+    enterNode();
+    std::int32_t lost;
+    if (kingTaken<White>(board, lost)) return lost;
+    if (clockStops()) return 0;
+    // Horizon: the capture search, or the static score without it.
     if (depth <= 0) return useQuiescence ? quiesceFor<White>(board, depth - 1, alpha, beta) : staticScore(board);
     // Nothing is searched below a window that cannot be beaten; skip the generation too.
     if (beta < -999999) return -INFINITY_SCORE;
 
-    // The quiet moves follow the captures in the list: they are generated only once the captures
-    // have been searched without a cut-off, which visits the same moves in the same order. The
-    // captures come one piece at a time, for the same reason.
+    // Moves: the quiet moves follow the captures in the list; they are generated only once the
+    // captures have been searched without a cut-off, which visits the same moves in the same
+    // order. The captures come one piece at a time, for the same reason.
     MoveList list;
     U64 pieces = captureCandidates(*attackTables, board, White);
     appendNextPieceCaptures(*attackTables, board, White, pieces, list);
@@ -141,21 +210,28 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
         const Move m = list[i];
         ++ply;
         alpha = std::max(alpha, best);
+        // Child: scored from the move word, searched on an evaluated board, or searched.
         std::int32_t score;
-        const Child child = horizon ? scoreChild(board, White, m, e, alpha, always, childNodes, score) : Child::Unknown;
-        if (child == Child::Evaluated) {
-            // The horizon child's own node and its capture-search node, done here without the
-            // king tests and the evaluation: its kings stand and its evaluation is known.
-            const std::int32_t change = score - e;
-            board.doPlainMove(m, White, change);
-            score = -horizonEvaluated<!White>(board, -beta, -alpha, score);
-            board.undoPlainMove(m, White, change);
-        } else if (child == Child::Unknown) {
+        Child child = Child::Unknown;
+        if (horizon) {
+            std::int32_t evaluation;
+            child = scoreChild(board, White, m, e, alpha, always, childNodes, evaluation, score);
+            if (child == Child::Evaluated) {
+                // The horizon child's own node and its capture-search node, done without the king
+                // tests and the evaluation: its kings stand and its evaluation is known.
+                const std::int32_t change = evaluation - e;
+                board.doPlainMove(m, White, change);
+                score = -horizonEvaluated<!White>(board, -beta, -alpha, evaluation);
+                board.undoPlainMove(m, White, change);
+            }
+        }
+        if (child == Child::Unknown) {
             board.doMove(m);
             score = -alphaBetaFor<!White>(board, depth - 1, -beta, -alpha);
             board.undoMove(m);
         }
         --ply;
+        // Best line and cut-off.
         if (score > best) {
             best = score;
             recordPV(m);
@@ -167,10 +243,10 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
 
 template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    ++nodes;
-    pvLength[ply] = ply;
-    if (!board.whiteKing()) return White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
-    if (!board.blackKing()) return White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+    // Enter: count, kings; then the node with its evaluation.
+    enterNode();
+    std::int32_t lost;
+    if (kingTaken<White>(board, lost)) return lost;
     return quiesceEvaluated<White>(board, depth, alpha, beta, zivEvaluator().evaluate(board));
 }
 
@@ -179,27 +255,27 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceFor(Board& board, int depth, std::
 template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta,
                                                         std::int32_t e) {
-    ++nodes;
-    pvLength[ply] = ply;
-    if (timeCheck && (aborted || timeUp())) return 0;
+    // The horizon node: count, clock.
+    enterNode();
+    if (clockStops()) return 0;
     if (!useQuiescence) return White ? e : -e;
-    ++nodes;
-    pvLength[ply] = ply;
+    // Its capture-search node.
+    enterNode();
     return quiesceEvaluated<White>(board, -1, alpha, beta, e);
 }
 
+// The capture-search node after its count and king test, with its evaluation `e` known.
 template <bool White>
 std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
                                                         std::int32_t e) {
-    if (timeCheck && (aborted || timeUp())) return 0;
+    if (clockStops()) return 0;
+    // Stand pat: at the depth limit, or at or above beta (tested before generating, so that such
+    // nodes generate nothing).
     const std::int32_t stand = White ? e : -e;
     if (depth < QUIESCENCE_LIMIT) return stand;
-
-    // With or without captures, a stand-pat score at or above beta is the result: test it
-    // before generating, so that such nodes generate nothing.
     if (stand >= beta) return stand;
-    // The captures come one piece at a time: a cut-off spares the generation of the rest. One
-    // piece's captures fit in a small array: no move list to set up and take down.
+    // Captures, one piece at a time: a cut-off spares the generation of the rest. One piece's
+    // captures fit in a small array: no move list to set up and take down.
     U64 pieces = captureCandidates(*attackTables, board, White);
     Move list[kMaxPieceCaptures];
     int count = nextPieceCaptures(*attackTables, board, White, pieces, list);
@@ -208,6 +284,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
     std::int32_t best = stand;
     for (int i = 0;; ++i) {
         if (i == count) {
+            // The next piece's captures.
             if (!pieces) break;
             i = 0;
             count = nextPieceCaptures(*attackTables, board, White, pieces, list);
@@ -216,16 +293,16 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
         const Move m = list[i];
         ++ply;
         alpha = std::max(alpha, best);
-        std::int32_t score;
-        const Child child = scoreChild(board, White, m, e, alpha, always, 1, score);
+        // Child: scored from the move word, searched on an evaluated board, or searched.
+        std::int32_t evaluation, score;
+        const Child child = scoreChild(board, White, m, e, alpha, always, 1, evaluation, score);
         if (child == Child::Evaluated) {
             // The child's count, done here: its kings stand and its evaluation is known. Every
             // move here captures, and an evaluated one is a plain capture (Board::psqChangeOf).
-            const std::int32_t change = score - e;
+            const std::int32_t change = evaluation - e;
             board.doPlainCapture(m, White, change);
-            ++nodes;
-            pvLength[ply] = ply;
-            score = -quiesceEvaluated<!White>(board, depth - 1, -beta, -alpha, score);
+            enterNode();
+            score = -quiesceEvaluated<!White>(board, depth - 1, -beta, -alpha, evaluation);
             board.undoPlainCapture(m, White, change);
         } else if (child == Child::Unknown) {
             board.doMove(m);
@@ -233,6 +310,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
             board.undoMove(m);
         }
         --ply;
+        // Best line and cut-off.
         if (score > best) {
             best = score;
             recordPV(m);
@@ -252,8 +330,11 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
     std::int32_t alpha = -INFINITY_SCORE;
     ScoredMove* bestEntry = nullptr;
     const bool moverWhite = board.whiteToMove();
+    passBest = 0;
+    rootIndex = -1;
 
     for (ScoredMove& e : list) {
+        ++rootIndex;
         ++ply;
         board.doMove(e.move);
         if (attackedSquares(*attackTables, board, moverWhite ? 0 : 1) & kingBoard(board, moverWhite ? 1 : 0)) {
@@ -271,12 +352,13 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         if (newBest) {
             best = score;
             bestEntry = &e;
+            passBest = e.move;
             recordPV(e.move);
         }
         if (newBest && post) postPV(board, score, depth);
     }
 
-    std::printf("Analysed:%d\n", nodes);
+    std::printf("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
     std::fflush(stdout);
     const double seconds = static_cast<double>(ticksSince(startTime)) * 1e-6;
     const double quotient = static_cast<double>(nodes) / seconds;

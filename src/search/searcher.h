@@ -10,10 +10,19 @@
 #include "movegen/movelist.h"
 #include "notation/parser.h"
 #include "search/processclock.h"
+#include "search/search_monitor.h"
+#include "search/search_output.h"
 
 namespace pel {
 
-class CommandInterpreter;
+// What bounds one chooseMove besides its seconds. Only a search with a monitor stops early on
+// them; without one only the seconds count.
+struct SearchLimits {
+    float seconds = 10;
+    int maxDepth = 0;            // deepest pass; 0: none of its own
+    std::uint64_t maxNodes = 0;  // nodes of all passes together; 0: no limit
+    bool verdict = true;         // print "**pellandor mated**" when there is no legal move
+};
 
 constexpr std::int32_t INFINITY_SCORE = 1000000;
 constexpr std::int32_t KING_LOSS_SCORE = 200000;
@@ -23,7 +32,7 @@ constexpr int FIXED_DEPTH = 5;
 
 class Searcher {
 public:
-    Searcher(CommandInterpreter* interpreter, Evaluator* evaluator, AttackTables* attackTables);
+    Searcher(SearchOutput* interpreter, Evaluator* evaluator, AttackTables* attackTables);
     virtual ~Searcher();
     Searcher(const Searcher&) = delete;
     Searcher& operator=(const Searcher&) = delete;
@@ -32,6 +41,10 @@ public:
 
     // Iterative deepening under a processor-time budget; 0 after "**pellandor mated**".
     Move chooseMove(Board& board, float seconds);
+    // The same under further limits. With a monitor, every pass from depth 2 on may be ended
+    // early (stop, node limit); the move is then the running pass's best root move when it has
+    // one, else the last completed pass's.
+    Move chooseMove(Board& board, const SearchLimits& limits);
     // One pass of depth 5; 0 after "resign".
     Move chooseMoveFixedDepth(Board& board);
 
@@ -44,17 +57,24 @@ public:
         hardBudget = std::chrono::duration<double>(seconds);
     }
 
-    std::int32_t nodes = 0;
-    CommandInterpreter* interpreter;
+    std::uint64_t nodes = 0;  // of the running pass
+    SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
+    SearchOutput* interpreter;  // not owned
     Evaluator* evaluator;
     AttackTables* attackTables;
 
 protected:
     bool hardLimit = false;
-    bool timeCheck = false;  // the running pass may be abandoned (never depths 1 to 3)
+    bool timeCheck = false;  // the clock and the monitor are read in the running pass
     bool aborted = false;
     std::chrono::steady_clock::time_point hardStart{};
     std::chrono::duration<double> hardBudget{0};
+    int passDepth = 0;
+    int rootIndex = 0;
+    Move passBest = 0;               // the running pass's best root move so far
+    std::uint64_t earlierNodes = 0;  // nodes of the completed passes of this chooseMove
+    std::uint64_t nodeLimit = 0;
+    const ScoredMoveList* rootList = nullptr;
 
 private:
     void buildRootList(Board& board, ScoredMoveList& list);
@@ -63,7 +83,7 @@ private:
 
 class AlphaBetaNegamaxSearcher final : public Searcher {
 public:
-    AlphaBetaNegamaxSearcher(CommandInterpreter* interpreter, Evaluator* evaluator, AttackTables* attackTables);
+    AlphaBetaNegamaxSearcher(SearchOutput* interpreter, Evaluator* evaluator, AttackTables* attackTables);
 
     void search(Board& board, ScoredMoveList& list, int depth) override;
     std::int32_t alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
@@ -74,6 +94,17 @@ public:
     int pvMoveCount() const { return pvLength[1] - 1; }
     Move pvMove(int i) const { return pv[1][1 + i]; }
     const char* principalVariationText() const { return pvText; }
+
+    // Where the running pass stands, for a progress report.
+    struct Progress {
+        int depth = 0;      // 0: no pass is running
+        int rootMove = 0;   // index of the root move being searched
+        int rootMoves = 0;  // entries of the root list
+        Move current = 0;
+        std::uint64_t nodes = 0;
+        std::uint64_t ticks = 0;  // processor time of the pass
+    };
+    Progress progress() const;
 
     bool post = true;
     bool useQuiescence = true;
@@ -93,38 +124,39 @@ private:
         Evaluated,  // to be searched; its evaluation is known and both kings stand
         Scored,     // scored without being searched
     };
-    // A child that would only count itself (and, below alphaBeta, its capture-search node) and
-    // return its static score is scored from the move word: same count, same score, same PV
-    // length, and no make or unmake. `e` is the board's evaluation (White's view), `alpha` the
-    // window bound the child gets as -beta; `always` when the child returns its static score
-    // whatever the window. `value` is the score for Scored, the child's evaluation (White's
-    // view) for Evaluated. A child is searched when the evaluator cannot score its move without
-    // making it, when its stand-pat score does not reach its beta, or when it would read the clock.
-    // `white`: the side to move at b, known to the caller.
+    // Scores a child from the move word when it would only count itself and return its static
+    // score (searcher.cpp): `score` for Scored (for the side to move at b), `evaluation` (White's
+    // view) for Evaluated.
     Child scoreChild(const Board& b, bool white, Move m, std::int32_t e, std::int32_t alpha, bool always,
-                     int childNodes, std::int32_t& value) {
-        std::int32_t after;
-        if (!zivEvaluator().evaluateAfter(b, m, white, e, after)) {
-            if (!b.takesLastKing(m)) return Child::Unknown;
-            // The child finds its king gone before anything else (before the clock too), below
-            // alphaBeta as well.
-            value = KING_LOSS_SCORE;
-            nodes += 1;
-            pvLength[ply] = ply;
-            return Child::Scored;
-        }
-        value = after;
-        // While the clock is watched, a node numbered 1 modulo 4096 reads it (timeUp): such a
-        // child is searched, so that the clock is read at the same nodes.
-        if (timeCheck && ((nodes & 4095) == 0 || (childNodes == 2 && (nodes & 4095) == 4095))) return Child::Evaluated;
-        // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
-        const std::int32_t score = white ? after : -after;
-        if (!always && score > alpha) return Child::Evaluated;
-        value = score;
-        nodes += childNodes;
+                     int childNodes, std::int32_t& evaluation, std::int32_t& score);
+
+    // Every node starts here: it is counted, and its principal variation is empty. `count` > 1
+    // counts a node and the nodes below it that are done in one step.
+    void enterNode(int count = 1) {
+        nodes += count;
         pvLength[ply] = ply;
-        return Child::Scored;
     }
+    // A taken king ends a node before anything else: the side to move has lost its own king or
+    // taken the other.
+    template <bool White>
+    static bool kingTaken(const Board& b, std::int32_t& score) {
+        if (!b.whiteKing()) {
+            score = White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
+            return true;
+        }
+        if (!b.blackKing()) {
+            score = White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+            return true;
+        }
+        return false;
+    }
+    // The clock is read on a pass's first node and on every 4096th after it: at node numbers 1
+    // modulo 4096. readsClock: the node just entered; nextNodesReadClock: one of the next
+    // `count` (1 or 2) nodes.
+    bool readsClock() const { return (nodes & 4095) == 1; }
+    bool nextNodesReadClock(int count) const { return (nodes & 4095) == 0 || (count == 2 && (nodes & 4095) == 4095); }
+    // At a node that may read the clock: true when the pass is to be abandoned.
+    bool clockStops() { return timeCheck && (aborted || (readsClock() && checkpoint())); }
     // The searcher's nodes are compiled for each side to move (White == board.whiteToMove()),
     // their children for the other. quiesceEvaluated: the capture-search node after its count and
     // king test, with its evaluation `e` known.
@@ -144,7 +176,8 @@ private:
         for (int j = p + 1; j < len; ++j) pv[p][j] = pv[p + 1][j];
         pvLength[p] = len;
     }
-    bool timeUp();
+    // Reads the clock and asks the monitor; true when the pass is to be abandoned.
+    bool checkpoint();
 
     CANMoveParser parser;
     Move pv[PV_SIZE][PV_SIZE];

@@ -29,10 +29,10 @@ grep -q 'Class:.*ELF32' <<<"$header" && grep -q 'Machine:.*ARM' <<<"$header" || 
 arm-linux-gnueabihf-readelf -d "$ARM/pellandor" | grep -q NEEDED && { echo "build-arm/pellandor is not static"; exit 1; }
 
 # Unit tests and perft: CTest runs them through qemu-arm (CMAKE_CROSSCOMPILING_EMULATOR).
-# Left out: the transcripts (below, through a wrapper) and BitTablesDraws, a "threadsafe" death
+# Left out: the transcripts and the -listen sessions (below, through a wrapper) and BitTablesDraws, a "threadsafe" death
 # test that re-executes the test binary, which an ARM binary cannot do under qemu-user without
 # a binfmt_misc handler.
-(cd "$ARM" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^BitTablesDraws\.')
+(cd "$ARM" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^listen$|^BitTablesDraws\.')
 
 # Transcripts: the runner starts the engine through a qemu-arm wrapper.
 cat > "$ARM/pellandor-qemu" <<WRAP
@@ -46,6 +46,7 @@ for input in "$ROOT"/tests/e2e/cases/*.in; do
   python3 "$ROOT/tests/e2e/transcript.py" "$ARM/pellandor-qemu" "$ROOT/tests/e2e/cases" "$name" || failed=1
 done
 [ $failed -eq 0 ] || { echo "transcripts differ under qemu-arm"; exit 1; }
+python3 "$ROOT/tests/e2e/listen.py" "$ARM/pellandor" qemu-arm || { echo "-listen sessions fail under qemu-arm"; exit 1; }
 
 # Benchmark: the three node counts are the same on ARM as on the build machine.
 native=$(printf 'benchmark\nquit\n' | "$ROOT/build/pellandor" | grep '^Analysed:')

@@ -85,10 +85,16 @@ start_match "$OUT/uci-black" 300 -mg 1 -fcp "$CLIENTS/fairymax.sh" \
   -scp "$WINE_ENGINE -stdmoves -safetime" -sd "$WIN" -sUCI -tc 0:10 -inc 1 -adjudicateDrawMoves 30
 
 echo "== unit tests and perft under Wine"
-# The transcripts run below, through the wrapper (CTest would start the .exe directly).
-(cd "$WIN" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.') > "$OUT/ctest.txt" 2>&1 || fail=1
+# The transcripts and the -listen sessions run below, through Wine (CTest would start the .exe
+# directly).
+(cd "$WIN" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^listen$') > "$OUT/ctest.txt" 2>&1 || fail=1
 grep -E 'tests passed|tests failed' "$OUT/ctest.txt" || { tail -n 30 "$OUT/ctest.txt"; fail=1; }
 sed -n '/following tests FAILED/,$p' "$OUT/ctest.txt"
+
+# -listen: input read during searches from a Unix pipe, which Windows' pipe functions cannot peek
+# under Wine.
+echo "== -listen sessions under Wine"
+python3 "$ROOT/tests/e2e/listen.py" "$EXE" "$WINE" || fail=1
 
 # Transcripts: the Windows C runtime reads CR LF as LF, so a case whose input holds CR LF
 # expects the native output for that input with CR LF turned into LF.

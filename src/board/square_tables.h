@@ -1,4 +1,4 @@
-// Piece-square tables of the evaluation, in square-index order.
+// Piece-square tables of the evaluation, in square-index order; the board keeps their sum.
 #pragma once
 #include <cstdint>
 

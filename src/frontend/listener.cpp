@@ -1,0 +1,130 @@
+#include "frontend/listener.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/engine.h"
+#include "frontend/game.h"
+#include "frontend/interpreter.h"
+#include "notation/parser.h"
+
+namespace pel {
+
+namespace {
+
+// The command word of a line as the interpreter splits it: spaces separate, a zero byte ends.
+std::string commandWord(const std::string& line) {
+    const char* p = line.c_str();
+    while (*p == ' ') ++p;
+    const char* end = p;
+    while (*end && *end != ' ') ++end;
+    return std::string(p, static_cast<std::size_t>(end - p));
+}
+
+[[noreturn]] void endProcess() {
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+}  // namespace
+
+Listener::Listener(Game& g) : game(g), input(Engine::kCommandBufferSize) {}
+
+void Listener::searchStarts() {
+    stop = false;
+    abandon = false;
+    seen = 0;
+    searchAhead = false;
+    waiting = false;
+    lastPoll = std::chrono::steady_clock::time_point{};
+}
+
+bool Listener::stopRequested() {
+    if (stop || abandon) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPoll < std::chrono::milliseconds(1)) return false;
+    lastPoll = now;
+    input.poll();
+    scan();
+    return stop || abandon;
+}
+
+void Listener::waitForStop() {
+    scan();
+    // A go that arrives first starts the next search: the stop after it is that search's.
+    while (!stop && !searchAhead) {
+        input.wait();
+        scan();
+    }
+}
+
+bool Listener::nextLine(std::string& line) {
+    while (input.lines.empty()) {
+        if (input.ended()) return false;
+        input.wait();
+    }
+    line = std::move(input.lines.front());
+    input.lines.pop_front();
+    return true;
+}
+
+bool Listener::nothingWaiting() {
+    input.poll();
+    return input.lines.empty() && !input.ended();
+}
+
+void Listener::scan() {
+    CommandInterpreter& interpreter = *game.interpreter;
+    const bool uci = interpreter.protocol == PROTOCOL_UCI;
+    auto& lines = input.lines;
+    while (seen < lines.size()) {
+        const std::string word = commandWord(lines[seen]);
+        bool answered = false;
+        if (word == "quit") endProcess();
+        if (uci) {
+            if (word == "isready") {
+                std::puts("readyok");
+                answered = true;
+            } else if (word == "stop" && !stop) {  // a second one waits for the next search
+                stop = true;
+                answered = true;
+            } else if (word == "go") {
+                searchAhead = true;
+            }
+        } else if (!waiting && (word == "post" || word == "nopost" || (word == "ping" && interpreter.analyzing)) &&
+                   lines[seen].size() < Engine::kCommandBufferSize) {
+            // In order: every line before it has been carried out. A ping while the engine
+            // thinks on its own move is answered after the move.
+            interpreter.execute(&lines[seen][0]);
+            answered = true;
+        } else if (interpreter.analyzing) {
+            if (word == "." && !waiting) {
+                interpreter.printProgress();
+                answered = true;
+            } else if (word == "hint" || word == "bk") {
+                answered = true;  // nothing to offer
+            } else {
+                abandon = true;  // carried out once the search has ended; the analysis then resumes
+            }
+        } else if (!searchAhead) {
+            if (word == "?") {
+                stop = true;
+                answered = true;
+            } else if (word == "force" || word == "new" || word == "result") {
+                abandon = true;
+            }
+        }
+        if (!uci && (word == "go" || word == "usermove" || word == "analyze")) searchAhead = true;
+        if (answered) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(seen));
+            std::fflush(stdout);
+        } else {
+            waiting = true;
+            ++seen;
+        }
+    }
+    if (input.ended()) endProcess();  // as quit
+}
+
+}  // namespace pel

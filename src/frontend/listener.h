@@ -1,0 +1,53 @@
+// The -listen mode: standard input read while a search runs. A line that must act at once is
+// answered or ends the search; every other line waits, in order, until the search has ended.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "frontend/input.h"
+#include "search/search_monitor.h"
+
+namespace pel {
+
+class Game;
+
+class Listener final : public SearchMonitor {
+public:
+    explicit Listener(Game& game);
+
+    // Polls the input at most once a millisecond; true once the running search must end.
+    bool stopRequested() override;
+
+    // A search begins: nothing has stopped it yet, and waiting lines are looked at again.
+    void searchStarts();
+    // After a search: a command ended it with no move to play (xboard force, new, result;
+    // anything but a progress request during analysis).
+    bool abandoned() const { return abandon; }
+    // After a search: ended by stop or move now, or abandoned.
+    bool stopped() const { return stop || abandon; }
+    // For go infinite whose search has ended by itself: answers the input until stop arrives.
+    void waitForStop();
+
+    // The next line to carry out, waiting for one; false at the end of input.
+    bool nextLine(std::string& line);
+    // No line waits, after a look at the input.
+    bool nothingWaiting();
+
+private:
+    // Looks at the lines not yet seen during this search; may end the process (quit, end of input).
+    void scan();
+
+    Game& game;
+    LineInput input;
+    bool stop = false;
+    bool abandon = false;
+    // Scan state: how many waiting lines have been seen, whether one of them starts a search of
+    // its own (xboard: a later move now is then for that search), and whether any line waits.
+    std::size_t seen = 0;
+    bool searchAhead = false;
+    bool waiting = false;
+    std::chrono::steady_clock::time_point lastPoll{};
+};
+
+}  // namespace pel

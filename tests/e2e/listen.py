@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""Sessions with an engine started with -listen, as a GUI holds them: lines sent while it
+searches, answers awaited with deadlines.
+
+Usage: listen.py ENGINE [WRAPPER ...]   (e.g. listen.py pellandor.exe wine)
+"""
+import queue
+import re
+import subprocess
+import sys
+import threading
+import time
+
+ENGINE = sys.argv[1]
+WRAPPER = sys.argv[2:]
+# Under an emulator or Wine everything is slower: deadlines grow with it.
+SLOW = 4.0 if WRAPPER else 1.0
+MOVE = re.compile(r'^[a-h][1-8][a-h][1-8][qrbn]?$')
+STARTED = []
+
+
+class Engine:
+    def __init__(self, *args):
+        self.proc = subprocess.Popen(WRAPPER + [ENGINE, '-listen'] + list(args), stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+        self.errors = []
+        STARTED.append(self)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=lambda: self.errors.extend(self.proc.stderr), daemon=True).start()
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            self.lines.put(raw.decode('latin-1').rstrip('\r\n'))
+        self.lines.put(None)
+
+    def send(self, *lines):
+        self.proc.stdin.write(''.join(l + '\n' for l in lines).encode('latin-1'))
+        self.proc.stdin.flush()
+
+    def send_raw(self, data):
+        self.proc.stdin.write(data)
+        self.proc.stdin.flush()
+
+    def expect(self, pattern, within, what):
+        """The first line matching pattern within `within` seconds; lines before it are returned too."""
+        seen = []
+        end = time.monotonic() + within * SLOW
+        while True:
+            left = end - time.monotonic()
+            try:
+                line = self.lines.get(timeout=max(0.0, left))
+            except queue.Empty:
+                raise AssertionError(f'{what}: no line matching {pattern!r} within {within * SLOW:.1f} s; '
+                                     f'last lines {seen[-5:]}')
+            if line is None:
+                raise AssertionError(f'{what}: output ended (status {self.proc.wait()}, standard error '
+                                     f'{b"".join(self.errors)[-300:]!r}); last lines {seen[-5:]}')
+            seen.append(line)
+            if re.search(pattern, line):
+                return line, seen
+
+    def quiet(self, pattern, during, what):
+        """No line matching pattern for `during` seconds (real time: the search runs meanwhile)."""
+        end = time.monotonic() + during
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            try:
+                line = self.lines.get(timeout=left)
+            except queue.Empty:
+                return
+            if line is None or re.search(pattern, line):
+                raise AssertionError(f'{what}: unexpected {line!r}')
+
+    def ends(self, within, what):
+        try:
+            rc = self.proc.wait(timeout=within * SLOW)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f'{what}: still running after {within * SLOW:.1f} s')
+        if rc != 0:
+            raise AssertionError(f'{what}: exit status {rc}')
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def uci():
+    e = Engine('-stdmoves')
+    e.send('uci')
+    e.expect('^uciok$', 5, 'uci')
+    return e
+
+
+def bestmove(line):
+    return line.split()[1]
+
+
+def check(name):
+    def register(f):
+        CASES.append((name, f))
+        return f
+    return register
+
+
+CASES = []
+
+
+@check('uci: isready at once during go infinite, which ends only on stop')
+def _():
+    e = uci()
+    e.send('isready')
+    e.expect('^readyok$', 2, 'isready before a search')
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 4 ', 10, 'thinking')
+    t = time.monotonic()
+    e.send('isready')
+    _, before = e.expect('^readyok$', 0.5, 'isready during the search')
+    assert not any(l.startswith('bestmove') for l in before), before
+    e.quiet('^bestmove', 2.0, 'go infinite')
+    t = time.monotonic()
+    e.send('stop')
+    line, _ = e.expect('^bestmove ', 0.5, 'stop')
+    assert MOVE.match(bestmove(line)), line
+    e.send('quit')
+    e.ends(2, 'quit')
+    return f'stop answered in {time.monotonic() - t:.3f} s'
+
+
+@check('uci: depth and nodes end the search; a stopped search plays its best move so far')
+def _():
+    e = uci()
+    e.send('position startpos moves e2e4', 'go depth 3')
+    line, seen = e.expect('^bestmove ', 10, 'go depth 3')
+    depths = [int(l.split()[2]) for l in seen if l.startswith('info depth')]
+    assert depths and max(depths) == 3, seen
+    assert MOVE.match(bestmove(line)), line
+    e.send('go nodes 30000')
+    line, seen = e.expect('^bestmove ', 10, 'go nodes')
+    assert MOVE.match(bestmove(line)), line
+    # Stopped in the middle of a deep pass: the move is the last thinking line's first move.
+    e.send('go infinite')
+    e.expect('^info depth 5 ', 30, 'thinking')
+    e.send('stop')
+    line, seen = e.expect('^bestmove ', 0.5, 'stop')
+    last = [l for l in seen if l.startswith('info depth') and ' pv ' in l]
+    if last:
+        assert last[-1].split(' pv ')[1].split()[0] == bestmove(line), (last[-1], line)
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
+@check('uci: position and go sent during a search wait for it; stop ends the running search')
+def _():
+    e = uci()
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 3 ', 10, 'thinking')
+    e.send('position startpos moves e2e4', 'isready', 'stop')
+    e.expect('^readyok$', 0.5, 'isready after a queued position')
+    line, _ = e.expect('^bestmove ', 0.5, 'the running search stops')
+    assert bestmove(line)[1] in '12', line  # from the start position: a White move
+    e.send('go depth 3')
+    line, _ = e.expect('^bestmove ', 10, 'a search of the queued position')
+    assert bestmove(line)[1] in '78', line  # after e2e4: a Black move
+    # A go queued behind a running infinite search: stop ends the running one, then the queued
+    # one runs to its depth; a second stop waits for the search after it.
+    e.send('position startpos', 'go infinite', 'go depth 2', 'stop')
+    e.expect('^bestmove ', 1, 'the first search')
+    e.expect('^bestmove ', 5, 'the queued search')
+    e.send('go infinite')
+    e.expect('^info depth 3 ', 10, 'thinking')
+    e.send('go infinite', 'stop', 'stop')
+    e.expect('^bestmove ', 1, 'the first of two infinite searches')
+    e.expect('^bestmove ', 1, 'the second, stopped by the second stop')
+    e.send('isready')
+    e.expect('^readyok$', 1, 'isready')
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
+@check('uci: quit and the end of input during a search end the process')
+def _():
+    for how in ('quit', 'eof'):
+        e = uci()
+        e.send('position startpos', 'go infinite')
+        e.expect('^info depth 3 ', 10, how)
+        if how == 'quit':
+            e.send('quit')
+        else:
+            e.proc.stdin.close()
+        e.ends(1, how)
+
+
+@check('uci: a flood of junk, a partial line and zero bytes during a search lose no line')
+def _():
+    e = uci()
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 3 ', 10, 'thinking')
+    junk = b''.join(b'junk %d \x00\xff words\n' % i for i in range(20000))
+    e.send_raw(junk + b'isre')
+    time.sleep(0.2)
+    e.send_raw(b'ady\n')
+    e.expect('^readyok$', 3, 'isready after the flood')
+    e.send('stop')
+    e.expect('^bestmove ', 1, 'stop after the flood')
+    e.send('isready')
+    e.expect('^readyok$', 10, 'junk carried out, then isready')
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
+def xboard():
+    e = Engine()
+    e.send('xboard', 'protover 2')
+    _, seen = e.expect('^feature done=1$', 5, 'protover')
+    assert 'feature ping=1' in seen, seen
+    return e
+
+
+@check('xboard: analysis plays nothing, answers ".", ping, usermove, undo, setboard and exit')
+def _():
+    e = xboard()
+    e.send('new', 'post', 'analyze')
+    e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'analysis thinks')
+    e.send('.')
+    line, _ = e.expect('^stat01: ', 0.5, 'progress')
+    assert re.match(r'^stat01: \d+ \d+ \d+ \d+ \d+ \S*$', line), line
+    e.send('ping 5')
+    e.expect('^pong 5$', 0.5, 'ping in analysis')
+    e.send('usermove e2e4')
+    _, seen = e.expect(r'^3 -?\d+ \d+ \d+ ', 10, 'analysis of the new position')
+    # Black to move: the lines now start with a Black move.
+    line, _ = e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'analysis of the new position')
+    assert re.match(r'^4 -?\d+ \d+ \d+ [a-h][78]-', line), line
+    e.send('undo')
+    line, _ = e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'analysis after undo')
+    assert re.match(r'^4 -?\d+ \d+ \d+ [a-h][12]-', line), line
+    e.send('setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1')
+    line, _ = e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'analysis after setboard')
+    assert re.match(r'^4 -?\d+ \d+ \d+ e8-', line), line
+    e.send('exit', 'ping 6')
+    _, seen = e.expect('^pong 6$', 2, 'ping after exit')
+    e.quiet(r'^(move|\d+ -?\d+ \d+ \d+ )', 1.0, 'after exit')
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
+@check('xboard: ? moves now; force and new stop without a move; ping during a search waits for the move')
+def _():
+    e = xboard()
+    e.send('new', 'st 60', 'go')
+    e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'thinking')
+    t = time.monotonic()
+    e.send('?')
+    e.expect(r'^move [a-h][1-8]-[a-h][1-8]$', 0.5, 'move now')
+    moved = time.monotonic() - t
+    e.send('usermove e7e5')
+    e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'thinking on the second move')
+    e.send('ping 7')
+    e.quiet('^pong', 0.5, 'ping while thinking on its move')
+    e.send('?')
+    _, seen = e.expect('^pong 7$', 1, 'ping after the move')
+    assert any(l.startswith('move ') for l in seen), seen
+    for stopper in ('force', 'new'):
+        e.send('new', 'st 60', 'go')
+        e.expect(r'^4 -?\d+ \d+ \d+ ', 10, stopper)
+        e.send(stopper, 'ping 8')
+        _, seen = e.expect('^pong 8$', 1, stopper)
+        assert not any(l.startswith('move ') for l in seen), seen
+    e.send('quit')
+    e.ends(2, 'quit')
+    return f'? answered in {moved:.3f} s'
+
+
+def main():
+    failed = 0
+    for name, case in CASES:
+        start = time.monotonic()
+        try:
+            note = case()
+            print(f'ok   {name} ({time.monotonic() - start:.1f} s){"; " + note if note else ""}')
+        except AssertionError as err:
+            failed += 1
+            print(f'FAIL {name}: {err}')
+        for e in STARTED:
+            e.close()
+        STARTED.clear()
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
