@@ -1,7 +1,7 @@
 # Shared helpers for the suites; sourced, not run.
 set -euo pipefail
 ROOT=${PELLANDOR_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # parallel jobs: the caller's JOBS, else one per processor
 export PATH="$PATH:/usr/games"
 
 apt_updated=0
