@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web site into build-web/site (or $PELLANDOR_SITE): the WebAssembly engine and its
-# Worker under engine/, the page bundle, its stylesheet and the board's images.
+# Worker under engine/, the page bundle, its stylesheet, the board's images, the web app manifest,
+# icons and service worker, and the third-party notices.
 # Needs Debian's emscripten, Node and npm; installs the npm packages from web/package-lock.json.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,15 +19,23 @@ if [ ! -f "$WEB/node_modules/.package-lock.json" ] ||
 fi
 
 rm -rf "$SITE"
-mkdir -p "$SITE/engine" "$SITE/assets/pieces" "$SITE/assets/extensions/markers"
+mkdir -p "$SITE/engine" "$SITE/assets"
 esbuild=$WEB/node_modules/.bin/esbuild
 "$esbuild" "$WEB/page/main.js" --bundle --minify --format=esm --target=es2020 \
-  --legal-comments=eof --outfile="$SITE/app.js" --log-level=warning
+  --legal-comments=eof --metafile="$SITE/.meta.json" --outfile="$SITE/app.js" --log-level=warning
 "$esbuild" "$WEB/page/style.css" --bundle --minify --outfile="$SITE/app.css" --log-level=warning
-cp "$WEB/page/index.html" "$SITE/"
-board=$WEB/node_modules/cm-chessboard
-cp "$board/assets/pieces/staunty.svg" "$SITE/assets/pieces/"
-cp "$board/assets/extensions/markers/markers.svg" "$SITE/assets/extensions/markers/"
+cp "$WEB/page/index.html" "$WEB/page/manifest.webmanifest" "$WEB/page/icon.svg" "$SITE/"
+# Pieces and markers drawn for Pellandor (the board's own sets carry non-permissive licences).
+cp "$WEB/page/assets/pieces.svg" "$WEB/page/assets/markers.svg" "$SITE/assets/"
+node "$WEB/icons.mjs" "$SITE"
 cp "$ROOT/build-wasm/pellandor-web.js" "$ROOT/build-wasm/pellandor-worker.js" "$SITE/engine/"
 [ -f "$ROOT/build-wasm/pellandor-web.wasm" ] && cp "$ROOT/build-wasm/pellandor-web.wasm" "$SITE/engine/"
+node "$WEB/notices.mjs" "$SITE/.meta.json" "$SITE/THIRD-PARTY-NOTICES.txt"
+rm "$SITE/.meta.json"
+
+# The service worker keeps every file of the site; its version changes with any of them.
+files=$(cd "$SITE" && find . -type f | LC_ALL=C sort | sed 's|^\./||')
+version=$(cd "$SITE" && echo "$files" | xargs sha256sum | sha256sum | cut -c1-16)
+list=$(echo "$files" | sed 's/index.html//' | awk 'BEGIN { printf "[" } { printf "%s\"./%s\"", (NR > 1 ? ", " : ""), $0 } END { printf "]" }')
+sed -e "s|__VERSION__|$version|" -e "s|__FILES__|$list|" "$WEB/page/sw.js" > "$SITE/sw.js"
 echo "site built in $SITE"

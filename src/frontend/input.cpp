@@ -45,9 +45,10 @@ DWORD availableBytes(int fd) {
         case FILE_TYPE_CHAR: {
             DWORD events = 0;
             if (!GetNumberOfConsoleInputEvents(h, &events)) return kAny;  // not a console (NUL)
-            INPUT_RECORD records[128];
+            // Every pending event: key presses that were typed before Enter come first.
+            std::vector<INPUT_RECORD> records(events);
             DWORD got = 0;
-            if (events == 0 || !PeekConsoleInputA(h, records, 128, &got)) return 0;
+            if (events == 0 || !PeekConsoleInputA(h, records.data(), events, &got)) return 0;
             for (DWORD i = 0; i < got; ++i) {
                 const KEY_EVENT_RECORD& k = records[i].Event.KeyEvent;
                 if (records[i].EventType == KEY_EVENT && k.bKeyDown && k.uChar.AsciiChar == '\r') return kAny;

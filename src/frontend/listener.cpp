@@ -22,6 +22,16 @@ std::string commandWord(const std::string& line) {
     return std::string(p, static_cast<std::size_t>(end - p));
 }
 
+// In analysis, the commands that change the position or the mode: the pass is abandoned for
+// them. Every other line waits until the analysis ends.
+bool endsAnalysisPass(const std::string& word) {
+    static const char* const words[] = {"usermove", "setboard", "new",      "undo",      "exit", "go",       "analyze",
+                                        "force",    "uci",      "xboard",   "protover",  "show", "showmoves", "benchmark"};
+    for (const char* w : words)
+        if (word == w) return true;
+    return false;
+}
+
 [[noreturn]] void endProcess() {
     std::fflush(stdout);
     std::exit(0);
@@ -81,6 +91,9 @@ void Listener::scan() {
     while (seen < lines.size()) {
         const std::string word = commandWord(lines[seen]);
         bool answered = false;
+        // An answer now keeps the order: every line before it has been carried out, or, in
+        // analysis, none of them changes what the answer depends on (those end the pass).
+        const bool inOrder = !waiting || (interpreter.analyzing && !abandon);
         if (word == "quit") endProcess();
         if (uci) {
             if (word == "isready") {
@@ -92,19 +105,18 @@ void Listener::scan() {
             } else if (word == "go") {
                 searchAhead = true;
             }
-        } else if (!waiting && (word == "post" || word == "nopost" || (word == "ping" && interpreter.analyzing)) &&
+        } else if (inOrder && (word == "post" || word == "nopost" || (word == "ping" && interpreter.analyzing)) &&
                    lines[seen].size() < Engine::kCommandBufferSize) {
-            // In order: every line before it has been carried out. A ping while the engine
-            // thinks on its own move is answered after the move.
+            // A ping while the engine thinks on its own move is answered after the move.
             interpreter.execute(&lines[seen][0]);
             answered = true;
         } else if (interpreter.analyzing) {
-            if (word == "." && !waiting) {
+            if (word == "." && inOrder) {
                 interpreter.printProgress();
                 answered = true;
             } else if (word == "hint" || word == "bk") {
                 answered = true;  // nothing to offer
-            } else {
+            } else if (endsAnalysisPass(word)) {
                 abandon = true;  // carried out once the search has ended; the analysis then resumes
             }
         } else if (!searchAhead) {

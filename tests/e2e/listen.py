@@ -230,6 +230,13 @@ def _():
     assert re.match(r'^stat01: \d+ \d+ \d+ \d+ \d+ \S*$', line), line
     e.send('ping 5')
     e.expect('^pong 5$', 0.5, 'ping in analysis')
+    # Lines that change nothing wait: the analysis goes on deepening.
+    e.send(*['junk %d' % i for i in range(2000)], 'level 40 5 0', 'time 3000', 'otim 3000', 'hard')
+    e.send('ping 9')
+    _, seen = e.expect('^pong 9$', 0.5, 'ping after lines that wait')
+    line, more = e.expect(r'^\d+ -?\d+ \d+ \d+ ', 10, 'analysis goes on')
+    depths = [int(l.split()[0]) for l in seen + more if re.match(r'^\d+ -?\d+ \d+ \d+ ', l)]
+    assert min(depths) >= 4, depths
     e.send('usermove e2e4')
     _, seen = e.expect(r'^3 -?\d+ \d+ \d+ ', 10, 'analysis of the new position')
     # Black to move: the lines now start with a Black move.

@@ -49,6 +49,11 @@ for input in "$ROOT"/tests/e2e/cases/*.in; do
     echo "worker: $name left out (bytes past ASCII)"
     continue
   fi
+  # The page starts its Worker with arguments of its own: the usage text belongs to a command line.
+  if [ -f "${input%.in}.args" ] && grep -qxE -- '--help|-h|--version' "${input%.in}.args"; then
+    echo "worker: $name left out (--help/--version: command line only)"
+    continue
+  fi
   count=$((count + 1))
   python3 "$ROOT/tests/e2e/transcript.py" "$WASM/pellandor-worker-stdio" "$ROOT/tests/e2e/cases" "$name" || failed=1
 done

@@ -28,4 +28,4 @@ done
 mkdir -p "$ROOT/out"
 cd "$WEB"
 PELLANDOR_URL="http://127.0.0.1:$port/" PELLANDOR_OUT="$ROOT/out" CHROMIUM=${CHROMIUM:-$(command -v chromium)} \
-  node --test --test-concurrency=1 --test-reporter=tap tests/thinking.test.mjs tests/position.test.mjs tests/page.test.mjs
+  node --test --test-concurrency=1 --test-reporter=tap tests/thinking.test.mjs tests/position.test.mjs tests/moves.test.mjs tests/page.test.mjs tests/usability.test.mjs

@@ -19,6 +19,7 @@ export class EngineSession {
     this.pending = null     // {resolve, reject, onInfo} of the search under way
     this.waitFor = null     // {word, resolve} during start-up
     this.bookOption = null  // the book option last sent
+    this.deadline = null    // the timer of the search under way
     this.worker = new Worker(workerUrl)
     this.worker.onmessage = (event) => this.receive(event.data || {})
     this.worker.onerror = (event) => {
@@ -52,9 +53,11 @@ export class EngineSession {
   }
 
   // Asks for a move: `setup` is "startpos" or "fen FEN", `moves` the coordinate moves played
-  // since. Resolves with the engine's answer ("0000" when it has no move); onInfo gets every
-  // line the engine prints meanwhile.
-  search({setup, moves, movetimeMs, book}, onInfo) {
+  // since, `go` the rest of the go command ("movetime 1000", "wtime ... btime ..."). Resolves with
+  // the engine's answer ("0000" when it has no move); onInfo gets every line the engine prints
+  // meanwhile. An engine that has not answered `deadlineMs` after the go is taken as dead: it is
+  // ended as after a fault (onExit), since a search cannot be interrupted.
+  search({setup, moves, go, book, deadlineMs}, onInfo) {
     if (this.closed) return Promise.reject(new Error('engine closed'))
     if (this.pending) return Promise.reject(new Error('engine busy'))
     return new Promise((resolve, reject) => {
@@ -64,7 +67,12 @@ export class EngineSession {
         this.bookOption = book
       }
       this.send(`position ${setup}${moves.length ? ' moves ' + moves.join(' ') : ''}`)
-      this.send(`go movetime ${Math.max(1, Math.round(movetimeMs))}`)
+      this.send(`go ${go}`)
+      if (deadlineMs > 0) {
+        this.deadline = setTimeout(() => {
+          this.fail(new Error(`no answer within ${Math.round(deadlineMs / 1000)} s`))
+        }, deadlineMs)
+      }
     })
   }
 
@@ -92,6 +100,7 @@ export class EngineSession {
     if (words[0] === 'bestmove') {
       const {resolve} = this.pending
       this.pending = null
+      clearTimeout(this.deadline)
       resolve(words[1] || '0000')
     } else {
       this.pending.onInfo(text)
@@ -113,6 +122,7 @@ export class EngineSession {
   close() {
     if (this.closed) return
     this.closed = true
+    clearTimeout(this.deadline)
     this.worker.terminate()
     const abandoned = new Error('engine closed')
     abandoned.abandoned = true

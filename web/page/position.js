@@ -1,6 +1,11 @@
 // Checking a FEN typed by the user before a game starts from it.
 import {Chess, validateFen} from 'chess.js'
 
+// Tag pairs, or a move number followed by a move: a PGN game rather than a FEN.
+export function looksLikePgn(text) {
+  return /^\s*\[\w+\s+"/.test(text) || /(^|\s)1\.\s*(\.\.\s*)?[KQRBNa-hO0]/.test(text)
+}
+
 // The squares of king and rook that each castling right needs.
 const CASTLING = {
   K: {king: 'e1', rook: 'h1', color: 'w'},
@@ -13,11 +18,19 @@ const CASTLING = {
 // Beyond chess.js's own checks: every castling right has its king and rook at home, an en
 // passant square follows a two-square advance, and the side that has just moved is not in check.
 export function checkFen(text) {
-  const fen = text.trim().replace(/\s+/g, ' ')
+  let fen = text.trim().replace(/\s+/g, ' ')
+  if (looksLikePgn(fen)) return {ok: false, pgn: true, error: 'this is a game in PGN, not a FEN: import it with Import PGN'}
+  const fields = fen.split(' ')
+  // Without the counters (as in EPD) the position starts a game: "0 1".
+  if (fields.length === 4) fen += ' 0 1'
+  else if (fields.length === 5) fen += ' 1'
+  else if (fields.length > 6) {
+    return {ok: false, error: `a FEN has six fields; remove what follows them: "${fields.slice(6).join(' ')}"`}
+  }
   const check = validateFen(fen)
   if (!check.ok) return {ok: false, error: check.error.replace(/^Invalid FEN:\s*/i, '').replace(/\.$/, '')}
   const game = new Chess(fen)
-  const fields = fen.split(' ')
+  fields.splice(0, fields.length, ...fen.split(' '))
   // chess.js takes an en passant square of the right rank whatever stands around it, and its
   // fen() then corrupts such a board; the page also replays the advance (beforeAdvance). So the
   // square the pawn passed and the one it came from must be empty, the pawn on its target.

@@ -68,7 +68,7 @@ export function parseEngineLine(text) {
 // The coordinate moves of a variation, played from `fen`, in standard notation with move
 // numbers ("12. Nf3 Nc6 13. Bb5" or "12... Nc6 13. Bb5"). The engine's search is pseudo-legal, so
 // a variation can run past a move that leaves a king in check: it stops at the first move that
-// is not legal. `played` is the number of moves kept.
+// is not legal. `played` is the number of moves kept, `mates` tells that they end in checkmate.
 export function variationText(fen, coordinateMoves) {
   const game = new Chess(fen)
   const parts = []
@@ -88,19 +88,35 @@ export function variationText(fen, coordinateMoves) {
     else parts.push(played === 0 ? `${number}... ${san}` : san)
     played++
   }
-  return {text: parts.join(' '), played}
+  return {text: parts.join(' '), played, mates: played > 0 && game.isCheckmate()}
 }
 
 // Scores past this are a king taken in the search: a mate found.
 const MATE_SCORE = 100000
 
-// A score in centipawns for the side that searched, as pawns with a sign: "+0.35", "-1.20",
-// and "+mate" / "-mate" for a forced mate.
-export function scoreText(cp) {
+// A score in centipawns for the side that searched, as pawns with a sign: "+0.35", "-1.20".
+// A forced mate: "+M3" (the searching side mates in 3) or "-M2" when `mateIn` (moves of the
+// searching side to the mate, from its variation) is known, else "+mate" / "-mate".
+export function scoreText(cp, mateIn = null) {
   if (cp == null) return ''
   const sign = cp > 0 ? '+' : cp < 0 ? '\u2212' : ''
-  if (Math.abs(cp) >= MATE_SCORE) return sign + 'mate'
+  if (Math.abs(cp) >= MATE_SCORE) return sign + (mateIn ? `M${mateIn}` : 'mate')
   return sign + (Math.abs(cp) / 100).toFixed(2)
+}
+
+// The moves of the mating side to the mate, for a variation of `plies` moves that ends in
+// checkmate: the side that searched mates when `plies` is odd, else it is mated.
+export function mateMoves(plies) {
+  return Math.ceil(plies / 2)
+}
+
+// White's share of the evaluation bar, 0 to 100, from a score of the side `searcher` ('w' or
+// 'b'); a mate fills it.
+export function whiteShare(cp, searcher) {
+  if (cp == null) return 50
+  const white = searcher === 'w' ? cp : -cp
+  if (Math.abs(white) >= MATE_SCORE) return white > 0 ? 100 : 0
+  return Math.round((50 + 50 * Math.tanh(white / 600)) * 10) / 10
 }
 
 // Nodes and speeds in a short form: 950, 12.3k, 4.56M.

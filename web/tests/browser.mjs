@@ -2,6 +2,7 @@
 // and pieces as the page draws them, moves by click and by drag.
 import fs from 'node:fs'
 import path from 'node:path'
+import zlib from 'node:zlib'
 import {chromium} from 'playwright-core'
 
 export const SITE_URL = process.env.PELLANDOR_URL || 'http://127.0.0.1:8000/'
@@ -24,17 +25,28 @@ export function chromiumPath() {
   throw new Error('no chromium on the PATH; set CHROMIUM')
 }
 
-export function launch() {
+function launchArgs() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync']
   if (process.getuid?.() === 0) args.push('--no-sandbox')
-  return chromium.launch({executablePath: chromiumPath(), headless: true, args})
+  return args
+}
+
+export function launch() {
+  return chromium.launch({executablePath: chromiumPath(), headless: true, args: launchArgs()})
+}
+
+// A browser with a profile of its own in `dir` (not incognito: what can be installed needs one).
+export function launchProfile(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, {executablePath: chromiumPath(), headless: true, args: launchArgs(), ...options})
 }
 
 // A page of its own context, collecting every console error and page error in `errors`.
-// `init` runs in the page before its own scripts.
-export async function openPage(browser, {viewport = {width: 1100, height: 760}, init = null, permissions = []} = {}) {
-  const context = await browser.newContext({viewport})
+// `init` runs in the page before its own scripts. The service worker is blocked unless asked
+// for: its own downloads would mix with what a test routes or counts.
+export async function openPage(browser, {viewport = {width: 1100, height: 760}, init = null, permissions = [],
+  serviceWorkers = 'block'} = {}) {
+  const context = await browser.newContext({viewport, serviceWorkers})
   if (permissions.length) await context.grantPermissions(permissions, {origin: new URL(SITE_URL).origin})
   const page = await context.newPage()
   if (init) await page.addInitScript(init)
@@ -102,7 +114,17 @@ export async function expectBoard(page, expected, what = 'board') {
 }
 
 async function squareCentre(page, square) {
-  const box = await page.locator(`#board rect[data-square="${square}"]`).boundingBox()
+  const rect = page.locator(`#board rect[data-square="${square}"]`)
+  // The board redraws its squares when it turns: a square found may be gone a moment later.
+  for (let attempt = 0; ; attempt++) {
+    try {
+      await rect.scrollIntoViewIfNeeded({timeout: 2000})
+      break
+    } catch (error) {
+      if (attempt >= 3) throw error
+    }
+  }
+  const box = await rect.boundingBox()
   if (!box) throw new Error(`square ${square} not on the page`)
   return {x: box.x + box.width / 2, y: box.y + box.height / 2}
 }
@@ -167,4 +189,85 @@ export async function newGame(page, {side, movetime, book}) {
   await page.click('#new-game')
   await page.waitForFunction(() => document.body.dataset.plies === '0' || document.body.dataset.state === 'engine')
   await boardTurned(page, side)
+}
+
+// The pixels of a PNG that Chromium wrote (8 bits a channel, RGB or RGBA, not interlaced):
+// {width, height, at(x, y) -> [r, g, b]}.
+export function decodePng(buffer) {
+  let offset = 8
+  let width = 0
+  let height = 0
+  let channels = 0
+  const data = []
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset)
+    const type = buffer.toString('latin1', offset + 4, offset + 8)
+    const body = buffer.subarray(offset + 8, offset + 8 + length)
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0)
+      height = body.readUInt32BE(4)
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('unsupported PNG')
+      channels = {2: 3, 6: 4}[body[9]]
+      if (!channels) throw new Error('unsupported PNG colour type')
+    } else if (type === 'IDAT') {
+      data.push(body)
+    }
+    offset += 12 + length
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data))
+  const stride = width * channels
+  const pixels = Buffer.alloc(height * stride)
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)]
+    for (let i = 0; i < stride; i++) {
+      const x = raw[y * (stride + 1) + 1 + i]
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0
+      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0
+      let value = x
+      if (filter === 1) value = x + a
+      else if (filter === 2) value = x + b
+      else if (filter === 3) value = x + ((a + b) >> 1)
+      else if (filter === 4) {
+        const p = a + b - c
+        const pa = Math.abs(p - a)
+        const pb = Math.abs(p - b)
+        const pc = Math.abs(p - c)
+        value = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c)
+      }
+      pixels[y * stride + i] = value & 0xff
+    }
+  }
+  return {width, height, at: (x, y) => [...pixels.subarray(y * stride + x * channels, y * stride + x * channels + 3)]}
+}
+
+// The mean colour [r, g, b] of the ring of a square between a quarter and a half of its size
+// from its centre, where a marker shows and a piece mostly does not.
+export async function squareColour(page, square) {
+  const box = await page.locator(`#board rect[data-square="${square}"]`).boundingBox()
+  const image = decodePng(await page.screenshot({clip: box}))
+  const sum = [0, 0, 0]
+  let n = 0
+  for (let y = 0; y < image.height; y++) {
+    for (let x = 0; x < image.width; x++) {
+      const dx = Math.abs(x - image.width / 2) / image.width
+      const dy = Math.abs(y - image.height / 2) / image.height
+      if (Math.max(dx, dy) < 0.3) continue
+      const p = image.at(x, y)
+      for (let i = 0; i < 3; i++) sum[i] += p[i]
+      n++
+    }
+  }
+  return sum.map((v) => v / n)
+}
+
+// axe-core's violations on the page as it stands: [{id, nodes: [html...]}].
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof globalThis.axe !== 'undefined'))) {
+    await page.addScriptTag({path: path.resolve(path.dirname(new URL(import.meta.url).pathname), '../node_modules/axe-core/axe.min.js')})
+  }
+  return page.evaluate(async () => {
+    const result = await globalThis.axe.run(document)
+    return result.violations.map((v) => ({id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.html.slice(0, 160))}))
+  })
 }

@@ -162,10 +162,10 @@ test('whole games as White and as Black, by click and by drag', {timeout: 240000
   assert.ok(fs.statSync(path.join(OUT_DIR, 'web-screenshot.png')).size > 10000, 'the screenshot was saved')
 })
 
-test('the page answers clicks while the engine searches, and takes no move then', {timeout: 60000}, async () => {
+test('the page answers clicks while the engine searches, and takes no move then', {timeout: 90000}, async () => {
   await withPage(async (page) => {
-    // A search of 8 s goes on for at least its first second (an eighth of the time).
-    await newGame(page, {side: 'w', movetime: 8, book: false})
+    // A search of 12 s goes on for at least its first second and a half (an eighth of the time).
+    await newGame(page, {side: 'w', movetime: 12, book: false})
     await clickMove(page, 'e2', 'e4')
     // The engine is searching once its first thinking line is shown.
     await page.waitForFunction(() => document.body.dataset.state === 'engine' &&
@@ -183,7 +183,7 @@ test('the page answers clicks while the engine searches, and takes no move then'
     const copyMs = Date.now() - copyStart
     assert.equal(fen, new Chess('rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1').fen())
     assert.equal((await bodyState(page)).state, 'engine', 'still searching after the clicks')
-    console.log(`during an 8 s search: the board flipped ${flipMs} ms after the click, ` +
+    console.log(`during a 12 s search: the board flipped ${flipMs} ms after the click, ` +
       `Copy FEN answered in ${copyMs} ms`)
     assert.ok(flipMs < 1000 && copyMs < 1000, 'the page answers within a second while the engine searches')
 
@@ -242,7 +242,7 @@ test('take-back and new game during the engine\'s search drop its answer', {time
 })
 
 test('an engine that fails to start is replaced by a new one', {timeout: 60000}, async () => {
-  const context = await browser.newContext()
+  const context = await browser.newContext({serviceWorkers: 'block'})
   const page = await context.newPage()
   const errors = []
   page.on('console', (message) => {
@@ -531,7 +531,7 @@ test('layout: a square board beside the panels, above them on a narrow screen', 
 })
 
 test('download size and start-up time', {timeout: 60000}, async () => {
-  const context = await browser.newContext()
+  const context = await browser.newContext({serviceWorkers: 'block'})
   const page = await context.newPage()
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))

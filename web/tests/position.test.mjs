@@ -37,6 +37,26 @@ test('FENs the page refuses, with the reason', () => {
   }
 })
 
+test('FENs without counters are taken; PGN and trailing text are named', () => {
+  const start = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -'
+  assert.deepEqual(checkFen(start), {ok: true, fen: start + ' 0 1'})
+  assert.deepEqual(checkFen('  8/8/4k3/8/8/3RK3/8/8 b - -  '), {ok: true, fen: '8/8/4k3/8/8/3RK3/8/8 b - - 0 1'})
+  assert.deepEqual(checkFen(start + ' 7'), {ok: true, fen: start + ' 7 1'})
+  for (const [text, reason, pgn] of [
+    ['[Event "Casual"]\n[White "Me"]\n\n1. e4 e5 2. Nf3 *', /PGN/, true],
+    ['1. e4 e5 2. Nf3 Nc6', /PGN/, true],
+    ['1.d4 d5', /PGN/, true],
+    [start + ' 0 1 and more', /six fields; remove what follows them: "and more"/, false],
+    [start + ' 0 1 0', /six fields.*"0"/, false],
+  ]) {
+    const result = checkFen(text)
+    assert.equal(result.ok, false, text)
+    assert.match(result.error, reason, text)
+    assert.equal(!!result.pgn, pgn, text)
+    assert.doesNotMatch(result.error, /move number|positive integer/, text)
+  }
+})
+
 test('FENs the page takes, written as chess.js writes them', () => {
   const cases = [
     ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'],

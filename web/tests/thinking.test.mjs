@@ -2,7 +2,7 @@
 import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import {Chess} from 'chess.js'
-import {coordinateMove, gameEnd, parseEngineLine, scoreText, variationText} from '../page/thinking.js'
+import {coordinateMove, gameEnd, mateMoves, parseEngineLine, scoreText, variationText, whiteShare} from '../page/thinking.js'
 
 test('engine lines are classified with their figures', () => {
   const cases = [
@@ -42,7 +42,7 @@ test('a variation in SAN stops at the first move chess.js refuses', () => {
     ['4k3/8/8/8/8/8/8/4K2R b K - 5 40', ['e8d7', 'h1h7'], '40... Kd7 41. Rh7+', 2],
   ]
   for (const [fen, pv, text, played] of cases) {
-    assert.deepEqual(variationText(fen, pv), {text, played}, pv.join(' '))
+    assert.deepEqual(variationText(fen, pv), {text, played, mates: false}, pv.join(' '))
   }
 })
 
@@ -53,6 +53,36 @@ test('scores are shown in pawns with their sign', () => {
   assert.equal(scoreText(99999), '+999.99')
   assert.equal(scoreText(199990), '+mate')
   assert.equal(scoreText(-199990), '\u2212mate')
+  assert.equal(scoreText(199990, 2), '+M2')
+  assert.equal(scoreText(-199990, 1), '\u2212M1')
+  assert.equal(scoreText(350, 2), '+3.50', 'no mate below the mate scores')
+})
+
+test('a variation that ends in mate gives the mate distance', () => {
+  const cases = [
+    // White mates in one; then in two with the defence between.
+    ['6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1', ['a1a8'], 1],
+    ['6k1/5ppp/8/8/8/8/8/RR4K1 w - - 0 1', ['a1a7', 'g8h8', 'b1b8'], 2],
+    // Black searched and is mated: the opponent mates in one.
+    ['6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1', ['g8h8', 'a1a8'], 1],
+  ]
+  for (const [fen, pv, moves] of cases) {
+    const shown = variationText(fen, pv)
+    assert.equal(shown.mates, true, pv.join(' '))
+    assert.equal(mateMoves(shown.played), moves, pv.join(' '))
+  }
+  // A variation cut short by an illegal move does not end in mate.
+  assert.equal(variationText('6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1', ['a1a7', 'g8g9']).mates, false)
+})
+
+test('the evaluation bar: the share of White from the score of the searching side', () => {
+  assert.equal(whiteShare(0, 'w'), 50)
+  assert.equal(whiteShare(null, 'b'), 50)
+  assert.ok(whiteShare(300, 'w') > 70 && whiteShare(300, 'w') < 100)
+  assert.ok(Math.abs(whiteShare(300, 'b') - (100 - whiteShare(300, 'w'))) < 0.2, 'a score of Black counts against White')
+  assert.equal(whiteShare(199990, 'b'), 0)
+  assert.equal(whiteShare(-199990, 'b'), 100)
+  assert.ok(whiteShare(2000, 'w') < 100, 'only a mate fills the bar')
 })
 
 test('the end of a game as chess.js decides it', () => {
