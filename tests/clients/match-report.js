@@ -116,6 +116,16 @@ async function main() {
   // its end (the move of an engine that lost on time): keep the first copy only.
   const games = splitGames(pgn).filter((g, i, all) =>
     !(i > 0 && tag(g, 'Round') === tag(all[i - 1], 'Round') && tag(g, 'Result') === '*'));
+  // xboard saves no game in which no move was made: a one-game match that ended before the
+  // first move (White flagged on it) is read from the debug log's end of game instead. The first
+  // program plays White.
+  const noMove = !new RegExp('^\\d+ <(first :|second:) move ', 'm').test(debug);
+  const end = debug.match(/^GameEnds\(\d+, ((White|Black) wins [^,]*), \d+\)$/m);
+  if (games.length === 0 && noMove && end) {
+    const result = end[2] === 'White' ? '1-0' : '0-1';
+    const [white, black] = o.as === 'first' ? [o.engine, 'opponent'] : ['opponent', o.engine];
+    games.push(`[Round "1"]\n[White "${white}"]\n[Black "${black}"]\n[Result "${result}"]\n\n{${end[1]}} ${result}`);
+  }
   if (o.games && games.length !== o.games) faults.push(`${games.length} games in the PGN, expected ${o.games}`);
 
   // The engine under test is restarted for every game; xboard sends it one result command per game.

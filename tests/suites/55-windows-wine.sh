@@ -3,9 +3,10 @@
 # Wine prefix. The .exe imports only Windows' own DLLs; the unit tests and perft run under Wine;
 # every transcript gives the native output (CR LF turned into LF), and so do eight book draws
 # from the engine's own generator; transcripts fed with CR LF line endings, as Windows GUIs
-# write them, give the native output too; the benchmark prints
-# the native node counts with a measured, plausible time and speed; xboard under xvfb plays
-# the .exe against fairymax, and polyglot drives it in UCI mode, with no fault.
+# write them, give the native output too; the benchmark prints the native node counts; the
+# processor clock gives every pass of 2 ms or more a time and a speed, and the benchmark the
+# native speed; xboard under xvfb plays the .exe against fairymax, and polyglot drives it in
+# UCI mode, with no fault.
 source "$(dirname "$0")/lib.sh"
 source "$ROOT/tests/clients/common.sh"
 need_pkg cmake g++ libgtest-dev python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 \
@@ -154,37 +155,76 @@ if [ "$(wc -l <<< "$native")" -ne 3 ] || [ "$native" != "$wine" ]; then
   echo "FAIL benchmark node counts differ under Wine"
   fail=1
 fi
-grep -E '^(Benchmark completed|Average searching)' "$OUT/benchmark-native.txt" | sed 's/^/native: /'
-grep -E '^(Benchmark completed|Average searching)' "$OUT/benchmark-wine.txt" | sed 's/^/wine:   /'
-# Time measured, not 0; the average speed neither the "unbounded" 2147483647 nor off by a unit (a
-# clock in milliseconds counted as microseconds is a thousand times off the native speed).
-python3 - "$OUT/benchmark-native.txt" "$OUT/benchmark-wine.txt" << 'PY' || fail=1
-import math, re, sys
-def figures(path):
-    text = open(path).read()
-    seconds = float(re.search(r'^Benchmark completed in  : (\S+) seconds$', text, re.M).group(1))
-    speed = int(re.search(r'^Average searching speed : (-?\d+) nodes/second$', text, re.M).group(1))
-    passes = [(float(t), int(s)) for t, s in re.findall(r'^Search time: (\S+) Speed: (-?\d+) nodes/s\.$', text, re.M)]
-    return seconds, speed, passes
-_, native_speed, _ = figures(sys.argv[1])
-seconds, speed, passes = figures(sys.argv[2])
-faults = []
-if not (math.isfinite(seconds) and seconds > 0):
-    faults.append(f'benchmark time {seconds}')
-if not 0 < speed < 2147483647:
-    faults.append(f'average speed {speed}')
-elif not native_speed / 10 < speed < native_speed * 10:
-    faults.append(f'average speed {speed} against {native_speed} natively')
-# Wine's process clock moves in 10 ms steps, so a shorter pass may read 0 seconds: it then
-# reports the speed 2147483647, as the README says; a measured pass reports a finite speed.
-def plausible(t, s):
-    return (t > 0 and 0 < s < 2147483647) or (t == 0 and s == 2147483647)
-if len(passes) != 3 or not all(plausible(t, s) for t, s in passes) or not any(t > 0 for t, _ in passes):
-    faults.append(f'pass summaries {passes}')
+
+# The processor clock under Wine, which offers only GetProcessTimes' 10 ms steps: seven
+# benchmarks, alternately native and under Wine, and searches from the start position at one
+# second a move (xboard st 1; UCI movetime 1000 with -safetime). A pass of 2 ms or more (its
+# nodes at the native speed) reads neither 0 seconds nor the "unbounded" 2147483647 nodes/s; the
+# benchmark's speed is the native one within a loaded machine's noise: the median of the runs'
+# ratios within a third (a clock in the wrong unit, or one that counts waiting, is far off).
+echo "== the processor clock under Wine"
+python3 - "$NATIVE" "$WIN/pellandor-wine" "$OUT" << 'PY' || fail=1
+import re, statistics, subprocess, sys
+native, wine, out = sys.argv[1], sys.argv[2], sys.argv[3]
+UNBOUNDED = 2147483647
+
+def run(command, text, name):
+    try:
+        p = subprocess.run(command, input=text.encode(), capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        sys.exit(f'FAIL under Wine: {name}: no answer within 120 s')
+    text = p.stdout.decode('latin-1')
+    with open(f'{out}/clock-{name}.txt', 'w') as f:
+        f.write(text)
+    return text
+
+def passes(text):
+    # (nodes, seconds, speed) of each pass: its "Analysed:" line and the summary after it.
+    found, nodes = [], None
+    for line in text.split('\n'):
+        if m := re.match(r'^Analysed:(\d+)$', line):
+            nodes = int(m.group(1))
+        elif m := re.match(r'^Search time: (\S+) Speed: (-?\d+) nodes/s\.$', line):
+            found.append((nodes, float(m.group(1)), int(m.group(2))))
+        elif m := re.match(r'^info time (-?\d+) nps (-?\d+)$', line):
+            found.append((nodes, int(m.group(1)) / 1000, int(m.group(2))))
+    return found
+
+def average(text):
+    m = re.search(r'^Average searching speed : (-?\d+) nodes/second$', text, re.M)
+    return int(m.group(1)) if m else 0
+
+def check(name, found, native_speed):
+    # The passes of 2 ms or more at the native speed.
+    long = [p for p in found if p[0] is not None and p[0] >= 0.002 * native_speed]
+    for nodes, seconds, speed in long:
+        if not (seconds > 0 and 0 < speed < UNBOUNDED):
+            faults.append(f'{name}: a pass of {nodes} nodes reads {seconds} s at {speed} nodes/s')
+    return len(long)
+
+faults, ratios, native_speeds = [], [], []
+for i in range(1, 8):
+    n = average(run([native], 'benchmark\nquit\n', f'benchmark{i}-native'))
+    text = run([wine], 'benchmark\nquit\n', f'benchmark{i}-wine')
+    w = average(text)
+    native_speeds.append(n)
+    ratios.append(w / n if n > 0 else 0)
+    if len(passes(text)) != 3 or check(f'benchmark {i}', passes(text), n) != 3 or not 0 < w < UNBOUNDED:
+        faults.append(f'benchmark {i}: average speed {w}, passes {passes(text)}')
+native_speed = statistics.median(native_speeds)
+ratio = statistics.median(ratios)
+print(f'benchmark: speed under Wine / native: {" ".join(f"{r:.2f}" for r in ratios)}; median {ratio:.2f}')
+if not 0.67 < ratio < 1.5:
+    faults.append(f'benchmark speed under Wine {ratio:.2f} times the native one')
+for name, command, text in [('xboard st 1', [wine], 'xboard\nprotover 2\nst 1\npost\ngo\n'),
+                            ('uci movetime 1000', [wine, '-safetime'], 'uci\nposition startpos\ngo movetime 1000\n')]:
+    found = passes(run(command, text, name.replace(' ', '-')))
+    long = check(name, found, native_speed)
+    print(f'{name}: {len(found)} passes, {long} of them of 2 ms or more')
+    if long < 2:
+        faults.append(f'{name}: {long} passes of 2 ms or more in {found}')
 for f in faults:
     print('FAIL under Wine: ' + f)
-if not faults:
-    print(f'ok   {seconds} s, {speed} nodes/s under Wine ({native_speed} natively)')
 sys.exit(1 if faults else 0)
 PY
 

@@ -1,7 +1,7 @@
 # Shared helpers for the suites; sourced, not run.
 set -euo pipefail
 ROOT=${PELLANDOR_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}  # parallel jobs: the caller's JOBS, else one per processor
 export PATH="$PATH:/usr/games"
 
 apt_updated=0
@@ -37,11 +37,16 @@ need_pkg() {
 }
 
 # build_engine [DIR [CMAKE ARGS...]] : configure and build a tree (default: build/, Release).
+# Suites run side by side share the tree: one configures and builds it at a time.
 build_engine() {
   local dir=${1:-build}
   shift || true
-  quiet cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release "$@"
-  quiet cmake --build "$ROOT/$dir" -j "$JOBS"
+  mkdir -p "$ROOT/$dir"
+  (
+    flock 9
+    quiet cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+    quiet cmake --build "$ROOT/$dir" -j "$JOBS"
+  ) 9> "$ROOT/$dir/.build-lock"
 }
 
 # quiet COMMAND... : run a command, showing its output only when it fails.
