@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/castling.h"
 #include "board/move.h"
+#include "board/pieces.h"
 
 #if defined(__GNUC__)
 #define PEL_ALWAYS_INLINE inline __attribute__((always_inline))
@@ -15,11 +17,8 @@ namespace pel {
 
 using U64 = std::uint64_t;
 
+// Board::flags: the side to move, the castling rights (board/castling.h) and the en passant file.
 constexpr int WHITE_TO_MOVE = 0x010;
-constexpr int CASTLE_BLACK_KINGSIDE = 0x020;
-constexpr int CASTLE_BLACK_QUEENSIDE = 0x040;
-constexpr int CASTLE_WHITE_KINGSIDE = 0x080;
-constexpr int CASTLE_WHITE_QUEENSIDE = 0x100;
 constexpr int EP_FILE = 0x00F;
 
 extern const char* const START_POSITION;
@@ -65,7 +64,7 @@ struct Board {
     // The change doMove(m) would make to psqScore, told without making the move, for a move of
     // a pawn, knight, bishop, rook or queen that neither promotes, nor takes en passant, nor
     // takes a king (the king squares stay as they are); false for every other word.
-    // `white`: the mover's colour (white == movePiece(m) <= 6).
+    // `white`: the mover's colour (white == isWhite(movePiece(m))).
     PEL_ALWAYS_INLINE bool psqChangeOf(Move m, bool white, std::int32_t& change) const;
     // doMove(m) would take the opponent's only king.
     inline bool takesLastKing(Move m) const;
