@@ -204,8 +204,8 @@ TEST(AddPiece, EveryCodePlacesItsPiece) {
             Board b = fen("8/8/8/8/8/8/8/8 w - - 0 1");
             b.addPiece(code, s);
             EXPECT_EQ(b.pieceAt(s), code);
-            EXPECT_EQ(code <= 6 ? b.w_occupied : b.b_occupied, bit(s));
-            EXPECT_EQ(code <= 6 ? b.b_occupied : b.w_occupied, 0u);
+            EXPECT_EQ(isWhite(code) ? b.w_occupied : b.b_occupied, bit(s));
+            EXPECT_EQ(isWhite(code) ? b.b_occupied : b.w_occupied, 0u);
             EXPECT_TRUE(consistent(b)) << code << " on " << s;
             for (int t = 0; t < 64; ++t) {
                 if (t != s) {

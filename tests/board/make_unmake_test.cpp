@@ -261,11 +261,11 @@ TEST(MakeUnmake, CapturingPromotionIntoCorner) {
 }
 
 TEST(MakeUnmake, PromotionsByAdvanceEveryPiece) {
-    for (int promo = 2; promo <= 5; ++promo) {
+    for (Kind promo : {KNIGHT, BISHOP, ROOK, QUEEN}) {
         Board w = fen("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-        EXPECT_TRUE(roundTrip(w, W(W_PAWN, sq("a7"), sq("a8"), 0, promo, PRO))) << promo;
+        EXPECT_TRUE(roundTrip(w, W(W_PAWN, sq("a7"), sq("a8"), 0, pieceOf(true, promo), PRO))) << promo;
         Board b = fen("4k3/8/8/8/8/8/7p/4K3 b - - 0 1");
-        EXPECT_TRUE(roundTrip(b, W(B_PAWN, sq("h2"), sq("h1"), 0, promo + 6, PRO))) << promo;
+        EXPECT_TRUE(roundTrip(b, W(B_PAWN, sq("h2"), sq("h1"), 0, pieceOf(false, promo), PRO))) << promo;
     }
 }
 

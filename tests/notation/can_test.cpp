@@ -133,14 +133,14 @@ TEST(CoordinateNotation, GeneratedMovesRoundTrip) {
             if (l.empty()) break;
             for (Move m : l) {
                 std::string in = name(moveFrom(m)) + name(moveTo(m));
-                if (m & PRO) in += "nbrq"[(movePromotion(m) - 2) % 6];
+                if (m & PRO) in += "nbrq"[kindOf(movePromotion(m)) - KNIGHT];
                 ASSERT_EQ(describe(p.parse(in.c_str(), b)), describe(m)) << text << " " << in;
                 std::string out = name(moveFrom(m)) + ((m & CAP) ? "x" : "-") + name(moveTo(m));
                 const int piece = movePiece(m), from = moveFrom(m), to = moveTo(m);
                 if ((piece == W_KING && from == 59 && (to == 57 || to == 61)) ||
                     (piece == B_KING && from == 3 && (to == 1 || to == 5)))
                     out = (to == 57 || to == 1) ? "O-O" : "O-O-O";
-                if (m & PRO) out += "nbrq"[(movePromotion(m) - 2) % 6];
+                if (m & PRO) out += "nbrq"[kindOf(movePromotion(m)) - KNIGHT];
                 ASSERT_EQ(p.format(m, b), out) << text;
                 ASSERT_EQ(formatPlain(m), in) << text;
             }
