@@ -19,8 +19,8 @@ U64 Board::* const Board::kPieceBoards[16] = {
 using make_detail::setRot;
 
 Board::Board() : masks(BitTables::instance().masks), mailbox() {
-    history.reserve(64);
-    history.push_back(0);
+    enPassantStack.reserve(64);
+    enPassantStack.push_back(0);
     setPositionWithString(START_POSITION);
 }
 

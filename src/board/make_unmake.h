@@ -68,7 +68,7 @@ inline void Board::removeOpponent(bool white, int s) {
 
 PEL_ALWAYS_INLINE void Board::doMove(Move w) {
     using namespace make_detail;
-    history.push_back(0);
+    enPassantStack.push_back(0);
     if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
 
     const int piece = movePiece(w);
@@ -127,7 +127,8 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
             setRot(*this, to);
         } else {
             setRot(*this, to);
-            if (kind == PAWN && (white ? from - to : to - from) == 16) history.back() = static_cast<std::uint8_t>(from);
+            if (kind == PAWN && (white ? from - to : to - from) == 16)
+                enPassantStack.back() = static_cast<std::uint8_t>(from);
         }
         moveBit(own, mf, mt);
         if (kind != KING) {
@@ -145,7 +146,7 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
 
 PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     using namespace make_detail;
-    history.pop_back();
+    enPassantStack.pop_back();
     if (w & CLEARS_ANY) flags |= rightsOfWord(w);
     flags ^= WHITE_TO_MOVE;
 
@@ -219,9 +220,9 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
 // and the rotated boards keep the occupied target; a quiet move is no castling and no promotion,
 // and a pawn's two-square advance still records its origin.
 template <bool kCapture>
-PEL_ALWAYS_INLINE void Board::doPlain(Move w, bool white, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
-    history.push_back(0);
+    enPassantStack.push_back(0);
     if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
@@ -232,7 +233,7 @@ PEL_ALWAYS_INLINE void Board::doPlain(Move w, bool white, std::int32_t change) {
     } else {
         setRot(*this, to);
         if (piece == pieceOf(white, PAWN) && (white ? from - to : to - from) == 16)
-            history.back() = static_cast<std::uint8_t>(from);
+            enPassantStack.back() = static_cast<std::uint8_t>(from);
     }
     moveBit(white ? w_occupied : b_occupied, mf, mt);
     moveBit(pieceBoard(piece), mf, mt);
@@ -244,9 +245,9 @@ PEL_ALWAYS_INLINE void Board::doPlain(Move w, bool white, std::int32_t change) {
 }
 
 template <bool kCapture>
-PEL_ALWAYS_INLINE void Board::undoPlain(Move w, bool white, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::undoPrechecked(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
-    history.pop_back();
+    enPassantStack.pop_back();
     if (w & CLEARS_ANY) flags |= rightsOfWord(w);
     flags ^= WHITE_TO_MOVE;
     const int piece = movePiece(w);
@@ -268,21 +269,21 @@ PEL_ALWAYS_INLINE void Board::undoPlain(Move w, bool white, std::int32_t change)
     setRot(*this, from);
 }
 
-PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, bool white, std::int32_t change) { doPlain<true>(w, white, change); }
-PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, bool white, std::int32_t change) { undoPlain<true>(w, white, change); }
+PEL_ALWAYS_INLINE void Board::doPrecheckedCapture(Move w, bool white, std::int32_t change) { doPrechecked<true>(w, white, change); }
+PEL_ALWAYS_INLINE void Board::undoPrecheckedCapture(Move w, bool white, std::int32_t change) { undoPrechecked<true>(w, white, change); }
 
-PEL_ALWAYS_INLINE void Board::doPlainMove(Move w, bool white, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::doPrecheckedMove(Move w, bool white, std::int32_t change) {
     if (w & CAPTURE)
-        doPlain<true>(w, white, change);
+        doPrechecked<true>(w, white, change);
     else
-        doPlain<false>(w, white, change);
+        doPrechecked<false>(w, white, change);
 }
 
-PEL_ALWAYS_INLINE void Board::undoPlainMove(Move w, bool white, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::undoPrecheckedMove(Move w, bool white, std::int32_t change) {
     if (w & CAPTURE)
-        undoPlain<true>(w, white, change);
+        undoPrechecked<true>(w, white, change);
     else
-        undoPlain<false>(w, white, change);
+        undoPrechecked<false>(w, white, change);
 }
 
 PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, bool white, std::int32_t& change) const {

@@ -37,7 +37,7 @@ inline U64 captureCandidates(const AttackTables& t, const Board& b) { return cap
 PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, bool white) {
     const U64 opp = white ? b.b_occupied : b.w_occupied;
     const U64 own = white ? b.w_occupied : b.b_occupied;
-    const int h = b.historyTop();
+    const int h = b.enPassantOrigin();
     // Most pawns capture nothing: find those that can with four shifts, and visit only them
     // (all pawns when an en passant capture may exist). The visiting order is unchanged.
     constexpr U64 kFileA = fileBits(FILE_A), kFileH = fileBits(FILE_H);
@@ -94,7 +94,7 @@ inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64
         else
             out[n++] = base;
     }
-    const int h = b.historyTop();
+    const int h = b.enPassantOrigin();
     if (h != 0) {
         if (white) {
             if (file != FILE_A && h == s - 15) out[n++] = withCapture(makeMove(p, s, s - 7), B_PAWN) | EN_PASSANT;

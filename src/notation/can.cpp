@@ -43,7 +43,7 @@ Move CANMoveParser::parse(const char* text, const Board& board) {
     const int target = board.pieceAt(to);
     if (target != EMPTY) w = withCapture(w, target);
     w |= rightsClearedBy(piece, from, to, flags);
-    const int top = board.historyTop();
+    const int top = board.enPassantOrigin();
     if (top != 0 && target == EMPTY) {
         if (piece == W_PAWN && from >= G6 && from <= A5 && (to == from - 7 || to == from - 9))
             w = withCapture(w, B_PAWN) | EN_PASSANT;
@@ -71,7 +71,7 @@ std::string CANMoveParser::format(Move move, const Board& board) {
     return text;
 }
 
-std::string formatPlain(Move move) {
+std::string formatPureCoordinates(Move move) {
     std::string text = square_names[moveFrom(move)];
     text += square_names[moveTo(move)];
     if (move & PROMOTION) {

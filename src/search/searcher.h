@@ -118,7 +118,7 @@ public:
 
     bool post = true;
     bool useQuiescence = true;
-    bool plainMoves = false;  // write the principal variation as e2e4 instead of e2-e4
+    bool pureCoordinates = false;  // write the principal variation as e2e4 instead of e2-e4
 
 private:
     // Every searcher is built with a ZivEvaluator (the destructor deletes one): calling it as

@@ -227,7 +227,7 @@ inline int codeFromBitboards(const pel::Board& b, int s) {
 struct Snapshot {
     U64 boards[15];
     int flags;
-    std::vector<std::uint8_t> history;
+    std::vector<std::uint8_t> enPassantStack;
     int codes[64];
 
     explicit Snapshot(const pel::Board& b)
@@ -235,7 +235,7 @@ struct Snapshot {
                  b.w_pawn,     b.w_knight,   b.w_bishop,     b.w_rook,      b.w_queen,
                  b.b_pawn,     b.b_knight,   b.b_bishop,     b.b_rook,      b.b_queen},
           flags(b.flags),
-          history(b.history) {
+          enPassantStack(b.enPassantStack) {
         for (int s = 0; s < 64; ++s) codes[s] = b.pieceAt(s);
     }
 };
@@ -252,8 +252,8 @@ inline ::testing::AssertionResult sameState(const Snapshot& a, const Snapshot& b
             return ::testing::AssertionFailure() << buf;
         }
     if (a.flags != b.flags) return ::testing::AssertionFailure() << "flags " << a.flags << " vs " << b.flags;
-    if (a.history != b.history)
-        return ::testing::AssertionFailure() << "history depth " << a.history.size() << " vs " << b.history.size();
+    if (a.enPassantStack != b.enPassantStack)
+        return ::testing::AssertionFailure() << "en passant stack depth " << a.enPassantStack.size() << " vs " << b.enPassantStack.size();
     for (int s = 0; s < 64; ++s)
         if (a.codes[s] != b.codes[s])
             return ::testing::AssertionFailure() << "pieceAt(" << name(s) << ") " << a.codes[s] << " vs " << b.codes[s];

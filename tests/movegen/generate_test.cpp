@@ -41,13 +41,13 @@ TEST(Captures, StartPositionHasNone) {
     EXPECT_TRUE(captures(black).empty());
 }
 
-TEST(Captures, EnPassantNeedsTheHistoryByte) {
+TEST(Captures, EnPassantNeedsTheOriginByte) {
     const char* text = "r3k2r/pppq1ppp/8/3pP3/8/8/PPPQ1PPP/R3K2R w KQkq - 0 1";
-    // A black two-square advance from d7 leaves 12 on top of the history; the set-up keeps it.
+    // A black two-square advance from d7 leaves 12 on top of the en passant stack; the set-up keeps it.
     Board b = fen("4k3/3p4/8/8/8/8/8/4K3 b - - 0 1");
     b.doMove(W(B_PAWN, 12, 28));
     b.setPositionWithString(text);
-    ASSERT_EQ(b.history.back(), 12);
+    ASSERT_EQ(b.enPassantStack.back(), 12);
     EXPECT_MOVES(captures(b), {W(W_QUEEN, 52, 28, B_PAWN, 0, CAP), W(W_PAWN, 27, 20, B_PAWN, 0, CAP | EP)});
     // The same position on a new Board (top byte 0): no en passant.
     EXPECT_MOVES(captures(fen(text)), {W(W_QUEEN, 52, 28, B_PAWN, 0, CAP)});
@@ -89,7 +89,7 @@ TEST(Captures, EnPassantColumnTests) {
     };
     for (const Case& c : cases) {
         Board b = fen(c.text);
-        b.history.back() = c.top;
+        b.enPassantStack.back() = c.top;
         EXPECT_TRUE(captures(b).empty()) << c.text;
     }
 }
@@ -402,7 +402,7 @@ std::vector<Move> referenceMoves(const Board& b) {
     const bool white = b.flags & WHITE_TO_MOVE;
     const U64 own = white ? b.w_occupied : b.b_occupied, opp = white ? b.b_occupied : b.w_occupied;
     const U64 occ = own | opp;
-    const int flags = b.flags, h = b.history.back();
+    const int flags = b.flags, h = b.enPassantStack.back();
     const int pawn = white ? W_PAWN : B_PAWN, theirPawn = white ? B_PAWN : W_PAWN;
     const Kind promos[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
     std::vector<Move> caps;

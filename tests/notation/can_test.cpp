@@ -13,7 +13,7 @@ const AttackTables& tables() {
     return *t;
 }
 
-// A board after one move, so that the top history byte is what that move leaves.
+// A board after one move, so that the top en passant byte is what that move leaves.
 Board after(const char* text, Move m) {
     Board b = fen(text);
     b.doMove(m);
@@ -142,7 +142,7 @@ TEST(CoordinateNotation, GeneratedMovesRoundTrip) {
                     out = (to == 57 || to == 1) ? "O-O" : "O-O-O";
                 if (m & PRO) out += "nbrq"[kindOf(movePromotion(m)) - KNIGHT];
                 ASSERT_EQ(p.format(m, b), out) << text;
-                ASSERT_EQ(formatPlain(m), in) << text;
+                ASSERT_EQ(formatPureCoordinates(m), in) << text;
             }
             b.doMove(l[rng.next(static_cast<unsigned>(l.size()))]);
             if (b.whiteKing() == 0 || b.blackKing() == 0) break;

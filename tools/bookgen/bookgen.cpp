@@ -129,7 +129,7 @@ Move readStandardSan(std::string tok, Board& b) {
 
 Move readCoordinate(const std::string& text, Board& b) {
     for (Move m : legalMoves(b))
-        if (formatPlain(m) == text) return m;
+        if (formatPureCoordinates(m) == text) return m;
     return 0;
 }
 
@@ -261,7 +261,7 @@ std::vector<std::vector<std::string>> readEco(const char* path, int& failed) {
                 ok = false;
                 break;
             }
-            moves.push_back(formatPlain(m));
+            moves.push_back(formatPureCoordinates(m));
             b.doMove(m);
         }
         if (!ok) {
