@@ -110,7 +110,7 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
     if (promo) w = withPromotion(w, promo);
     w |= rightsClearedBy(moving, from, to, flags);
     if ((moving == W_PAWN || moving == B_PAWN) && target == EMPTY && fileOf(from) != fileOf(to))
-        w = withCapture(w, white ? B_PAWN : W_PAWN) | EN_PASSANT;
+        w = withCapture(w, pieceOf(!white, PAWN)) | EN_PASSANT;
     return w;
 }
 
