@@ -25,9 +25,6 @@ Kind kindOfLetter(char c) {
 
 const char kPieceLetter[13] = {0, 0, 'N', 'B', 'R', 'Q', 'K', 0, 'N', 'B', 'R', 'Q', 'K'};  // by piece code
 
-char fileLetter(int s) { return static_cast<char>('a' + fileOf(s)); }
-char rankDigit(int s) { return static_cast<char>('1' + rankOf(s)); }
-
 }  // namespace
 
 Move SANMoveParser::parse(const char* text, const Board& board) {
@@ -81,11 +78,11 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
         from = cand[0];
     } else if (kind == NO_KIND) {
         for (int i = 0; i < n; ++i)
-            if (fileLetter(cand[i]) == text[0]) from = cand[i];
+            if (square_names[cand[i]][0] == text[0]) from = cand[i];
     } else if (len > 1) {
         int onFile = 0;
         for (int i = 0; i < n; ++i)
-            if (fileLetter(cand[i]) == text[1]) {
+            if (square_names[cand[i]][0] == text[1]) {
                 from = cand[i];
                 ++onFile;
             }
@@ -95,7 +92,7 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
         }
         if (from < 0 && text[1] >= '1' && text[1] <= '8') {
             for (int i = 0; i < n; ++i)
-                if (rankDigit(cand[i]) == text[1]) {
+                if (square_names[cand[i]][1] == text[1]) {
                     from = cand[i];
                     break;
                 }

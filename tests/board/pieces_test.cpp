@@ -30,7 +30,6 @@ TEST(Squares, NamesFilesAndRanks) {
         EXPECT_EQ(fileOf(s), n[0] - 'a') << n;
         EXPECT_EQ(rankOf(s), n[1] - '1') << n;
         EXPECT_EQ(squareAt(fileOf(s), rankOf(s)), s) << n;
-        EXPECT_EQ(unit::name(s), n);
         EXPECT_EQ((fileBits(fileOf(s)) >> s) & 1, 1u) << n;
         EXPECT_EQ(__builtin_popcountll(fileBits(fileOf(s))), 8) << n;
     }

@@ -37,12 +37,7 @@ using pel::U64;
 // "e4" -> 35 (0 = h8, 7 = a8, 56 = h1, 63 = a1).
 inline int sq(const char* name) { return pel::squareAt(name[0] - 'a', name[1] - '1'); }
 
-inline std::string name(int s) {
-    std::string n;
-    n += static_cast<char>('a' + pel::fileOf(s));
-    n += static_cast<char>('1' + pel::rankOf(s));
-    return n;
-}
+inline std::string name(int s) { return pel::square_names[s]; }
 
 inline U64 bit(int s) { return U64(1) << s; }
 
