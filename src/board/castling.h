@@ -44,22 +44,30 @@ inline constexpr Castling kCastlings[4] = {
 // The two castlings of a colour.
 constexpr const Castling* castlingsOf(bool white) { return kCastlings + (white ? 0 : 2); }
 
-// The castling a king's move from `from` to `to` makes, or nullptr.
+// The castling that a king's move from `from` to `to` makes, or nullptr. Written per colour
+// so that the squares are constants.
 constexpr const Castling* castlingOf(bool white, int from, int to) {
-    const Castling* c = castlingsOf(white);
-    for (int i = 0; i < 2; ++i)
-        if (from == c[i].kingFrom && to == c[i].kingTo) return &c[i];
+    if (white) {
+        if (from != kCastlings[0].kingFrom) return nullptr;
+        if (to == kCastlings[0].kingTo) return &kCastlings[0];
+        if (to == kCastlings[1].kingTo) return &kCastlings[1];
+    } else {
+        if (from != kCastlings[2].kingFrom) return nullptr;
+        if (to == kCastlings[2].kingTo) return &kCastlings[2];
+        if (to == kCastlings[3].kingTo) return &kCastlings[3];
+    }
     return nullptr;
 }
 
 namespace castling_detail {
 
-// Everything below is read from kCastlings.
+// A held right is cleared by every move of its king, wherever the king stands, and by every
+// move from or onto its rook's corner. The lookups below say so for each piece and square.
 struct RightTables {
-    Move bySquare[64];  // a move from or onto a rook's corner clears that corner's right
-    Move byPiece[16];   // a king's move clears both rights of its colour, wherever it stands
+    Move bySquare[64];  // the right of a rook's corner
+    Move byPiece[16];   // both rights of a king
     Move ofFlags[16];   // the word bits of the rights held, by (flags >> 5) & 15
-    int ofWord[16];     // the rights named by a word's bits, by (word >> 22) & 15
+    int ofWord[16];     // the rights named by a word's right bits, by (word >> 22) & 15
     constexpr RightTables() : bySquare(), byPiece(), ofFlags(), ofWord() {
         for (const Castling& c : kCastlings) {
             bySquare[c.rookFrom] |= c.clears;
@@ -77,22 +85,21 @@ inline constexpr RightTables kRights{};
 
 // The word bits of the rights that `flags` holds.
 constexpr Move heldRightBits(int flags) { return castling_detail::kRights.ofFlags[(flags >> 5) & 0xF]; }
-// The rights in flags that the right bits of a word name.
+// The rights in Board::flags that the right bits of a word name.
 constexpr int rightsOfWord(Move w) { return castling_detail::kRights.ofWord[(w >> 22) & 0xF]; }
 
-// The rights, held in `flags`, that a move of `piece` clears by leaving `from`.
+// The right bits of the word of a move of `piece` from `from` to `to`: the rights held in
+// `flags` that the move clears.
+constexpr Move rightsClearedBy(int piece, int from, int to, int flags) {
+    using castling_detail::kRights;
+    return (kRights.byPiece[piece] | kRights.bySquare[from] | kRights.bySquare[to]) & heldRightBits(flags);
+}
+// The part that a move clears by leaving `from`. While a right is held its rook stands on its
+// corner, so a quiet move never lands on such a corner, and a capture does only on an
+// opposing one.
 constexpr Move rightsClearedLeaving(int piece, int from, int flags) {
     using castling_detail::kRights;
     return (kRights.byPiece[piece] | kRights.bySquare[from]) & heldRightBits(flags);
-}
-// The rights, held in `flags`, that a move clears by landing on `to` (taking a corner's rook).
-constexpr Move rightsClearedLanding(int to, int flags) {
-    return castling_detail::kRights.bySquare[to] & heldRightBits(flags);
-}
-// The right bits of the word of a move of `piece` from `from` to `to`. While a right is held
-// its rook stands on its corner, so only a capture lands on a corner whose right is held.
-constexpr Move rightsClearedBy(int piece, int from, int to, int flags) {
-    return rightsClearedLeaving(piece, from, flags) | rightsClearedLanding(to, flags);
 }
 
 }  // namespace pel

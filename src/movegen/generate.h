@@ -107,6 +107,19 @@ inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64
     return n;
 }
 
+// A capture on an opposing corner clears that corner's right: its bit is added to the words
+// out[0..n) of captures by the colour `white`. The two corners are constants here.
+PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, bool white) {
+    const Castling& kingside = kCastlings[white ? 2 : 0];
+    const Castling& queenside = kCastlings[white ? 3 : 1];
+    if (!(flags & (kingside.right | queenside.right))) return;
+    for (int i = 0; i < n; ++i) {
+        const int to = moveTo(out[i]);
+        if (to == kingside.rookFrom && (flags & kingside.right)) out[i] |= kingside.clears;
+        if (to == queenside.rookFrom && (flags & queenside.right)) out[i] |= queenside.clears;
+    }
+}
+
 }  // namespace gen_detail
 
 PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces, Move* out) {
@@ -144,10 +157,7 @@ PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, b
         break;
     }
     pieces = own;
-    // A capture on an opposing corner removes that corner's right.
-    const int flags = b.flags;
-    if (flags & (white ? CASTLE_BLACK : CASTLE_WHITE))
-        for (int i = 0; i < n; ++i) out[i] |= rightsClearedLanding(moveTo(out[i]), flags);
+    addRightsOfCapturedCorners(out, n, b.flags, white);
     return n;
 }
 

@@ -82,9 +82,10 @@ TEST(Castling, RightsAMoveClears) {
         const Board b = fen(c.position);
         ASSERT_EQ(b.pieceAt(sq(c.from)), c.piece) << c.what;
         EXPECT_EQ(rightsClearedBy(c.piece, sq(c.from), sq(c.to), b.flags), c.want) << c.what;
-        // What a move clears by leaving its square and by landing on the other adds up.
-        EXPECT_EQ(rightsClearedLeaving(c.piece, sq(c.from), b.flags) | rightsClearedLanding(sq(c.to), b.flags), c.want)
-            << c.what;
+        // A quiet move clears what it clears by leaving its square.
+        if (b.pieceAt(sq(c.to)) == EMPTY) {
+            EXPECT_EQ(rightsClearedLeaving(c.piece, sq(c.from), b.flags), c.want) << c.what;
+        }
     }
 }
 
