@@ -42,4 +42,5 @@ constexpr int rankOf(int square) { return 7 - (square >> 3); }
 constexpr int squareAt(int file, int rank) { return 8 * (7 - rank) + (7 - file); }
 constexpr std::uint64_t squareBit(int square) { return std::uint64_t(1) << square; }
 constexpr std::uint64_t fileBits(int file) { return 0x0101010101010101ULL << (7 - file); }
+
 }  // namespace pel
