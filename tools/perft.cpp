@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
             board.doMove(m);
             if (legalAfterMove(tables, board)) {
                 const unsigned long long n = perft(tables, board, depth - 1);
-                std::printf("%s %llu\n", formatPlain(m).c_str(), n);
+                std::printf("%s %llu\n", formatPureCoordinates(m).c_str(), n);
                 total += n;
             }
             board.undoMove(m);

@@ -18,20 +18,9 @@ U64 Board::* const Board::kPieceBoards[16] = {
 
 using make_detail::setRot;
 
-namespace {
-
-constexpr int kCornerRights[4][3] = {
-    // corner square, right, own rook
-    {56, CASTLE_WHITE_KINGSIDE, W_ROOK},
-    {63, CASTLE_WHITE_QUEENSIDE, W_ROOK},
-    {0, CASTLE_BLACK_KINGSIDE, B_ROOK},
-    {7, CASTLE_BLACK_QUEENSIDE, B_ROOK}};
-
-}  // namespace
-
 Board::Board() : masks(BitTables::instance().masks), mailbox() {
-    history.reserve(64);
-    history.push_back(0);
+    enPassantStack.reserve(64);
+    enPassantStack.push_back(0);
     setPositionWithString(START_POSITION);
 }
 
@@ -55,13 +44,13 @@ int Board::pieceAtFromBitboards(int s) const {
 }
 
 void Board::addPiece(int code, int s) {
-    if (code < 0 || code > 12) {
+    if (code < EMPTY || code > B_KING) {
         std::fputs("ERROR : Unknown value in addPiece", stdout);
         return;
     }
     if (code == EMPTY) return;
     const U64 m = masks[s];
-    if (code <= 6) {
+    if (isWhite(code)) {
         if (code != W_KING) pieceBoard(code) |= m;
         else w_king_squares |= m;
         w_occupied |= m;
@@ -111,7 +100,7 @@ void Board::setPositionWithString(const char* text) {
     w_king_squares = b_king_squares = 0;
     std::memset(mailbox, 0, sizeof mailbox);
     psqScore = 0;
-    for (int i = 0; i < 64; ++i) addPiece(cells[i], (i & 0x38) + 7 - (i & 7));
+    for (int i = 0; i < 64; ++i) addPiece(cells[i], squareAt(i & 7, RANK_8 - (i >> 3)));  // cells[0] is a8
 
     flags = 0;
     while (*q && *q != 'w' && *q != 'b') ++q;
@@ -130,8 +119,8 @@ void Board::setPositionWithString(const char* text) {
         }
     }
     // A right whose rook is not on its corner could only make castling move a missing rook: drop it.
-    for (const auto& cr : kCornerRights)
-        if ((flags & cr[1]) && mailbox[cr[0]] != cr[2]) flags &= ~cr[1];
+    for (const Castling& c : kCastlings)
+        if ((flags & c.right) && mailbox[c.rookFrom] != c.rook) flags &= ~c.right;
 }
 
 void Board::show() const {
@@ -144,7 +133,7 @@ void Board::show() const {
         out += ' ';
         out += static_cast<char>('0' + rank);
         out += " |";
-        for (int file = 0; file < 8; ++file) out += cells[pieceAt(8 * (8 - rank) + (7 - file))];
+        for (int file = FILE_A; file <= FILE_H; ++file) out += cells[pieceAt(squareAt(file, rank - 1))];
     }
     out += "\n   +---+---+---+---+---+---+---+---+\n";
     out += ".    a   b   c   d   e   f   g   h\n";

@@ -1,9 +1,11 @@
-// The position: bitboards, flags, en passant history.
+// The position: bitboards, flags, en passant stack.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "board/castling.h"
 #include "board/move.h"
+#include "board/pieces.h"
 
 #if defined(__GNUC__)
 #define PEL_ALWAYS_INLINE inline __attribute__((always_inline))
@@ -15,11 +17,8 @@ namespace pel {
 
 using U64 = std::uint64_t;
 
+// Board::flags: the side to move, the castling rights (board/castling.h) and the en passant file.
 constexpr int WHITE_TO_MOVE = 0x010;
-constexpr int CASTLE_BLACK_KINGSIDE = 0x020;
-constexpr int CASTLE_BLACK_QUEENSIDE = 0x040;
-constexpr int CASTLE_WHITE_KINGSIDE = 0x080;
-constexpr int CASTLE_WHITE_QUEENSIDE = 0x100;
 constexpr int EP_FILE = 0x00F;
 
 extern const char* const START_POSITION;
@@ -33,7 +32,8 @@ struct Board {
     U64 w_pawn = 0, w_knight = 0, w_bishop = 0, w_rook = 0, w_queen = 0;
     U64 b_pawn = 0, b_knight = 0, b_bishop = 0, b_rook = 0, b_queen = 0;
     int flags = 0;
-    std::vector<std::uint8_t> history;
+    // One byte per move made: the origin square of a pawn's two-square advance, else 0.
+    std::vector<std::uint8_t> enPassantStack;
     const U64* masks;
     // Piece code per square, kept beside the bitboards so that pieceAt is one load.
     std::uint8_t mailbox[64];
@@ -56,23 +56,24 @@ struct Board {
     // pawn, knight, bishop or rook or queen takes an opposing pawn to queen without promoting.
     // Same board as doMove and undoMove, with none of their tests.
     // `white`: the mover's colour (the side to move), known to the caller.
-    PEL_ALWAYS_INLINE void doPlainCapture(Move m, bool white, std::int32_t change);
-    PEL_ALWAYS_INLINE void undoPlainCapture(Move m, bool white, std::int32_t change);
-    // The same for any move that psqChangeOf accepted: a plain capture, or a pawn to queen
+    PEL_ALWAYS_INLINE void doPrecheckedCapture(Move m, bool white, std::int32_t change);
+    PEL_ALWAYS_INLINE void undoPrecheckedCapture(Move m, bool white, std::int32_t change);
+    // The same for any move that psqChangeOf accepted: a prechecked capture, or a pawn to queen
     // moving to an empty square without promoting.
-    PEL_ALWAYS_INLINE void doPlainMove(Move m, bool white, std::int32_t change);
-    PEL_ALWAYS_INLINE void undoPlainMove(Move m, bool white, std::int32_t change);
+    PEL_ALWAYS_INLINE void doPrecheckedMove(Move m, bool white, std::int32_t change);
+    PEL_ALWAYS_INLINE void undoPrecheckedMove(Move m, bool white, std::int32_t change);
     // The change doMove(m) would make to psqScore, told without making the move, for a move of
     // a pawn, knight, bishop, rook or queen that neither promotes, nor takes en passant, nor
     // takes a king (the king squares stay as they are); false for every other word.
-    // `white`: the mover's colour (white == movePiece(m) <= 6).
+    // `white`: the mover's colour (white == isWhite(movePiece(m))).
     PEL_ALWAYS_INLINE bool psqChangeOf(Move m, bool white, std::int32_t& change) const;
     // doMove(m) would take the opponent's only king.
     inline bool takesLastKing(Move m) const;
     void show() const;
 
     bool whiteToMove() const { return (flags & WHITE_TO_MOVE) != 0; }
-    int historyTop() const { return history.back(); }
+    // The origin of the two-square advance just made, which can be taken en passant; else 0.
+    int enPassantOrigin() const { return enPassantStack.back(); }
 
     // Bitboard of a piece code 1..5 / 7..11 (kings have none; 0, 6 and 12 map to a scratch word).
     static U64 Board::* const kPieceBoards[16];
@@ -91,11 +92,11 @@ struct Board {
     int pieceAtFromBitboards(int square) const;
 
 private:
-    // The paths of doPlainMove and undoPlainMove, for a capture or a quiet move.
+    // The paths of doPrecheckedMove and undoPrecheckedMove, for a capture or a quiet move.
     template <bool kCapture>
-    PEL_ALWAYS_INLINE void doPlain(Move m, bool white, std::int32_t change);
+    PEL_ALWAYS_INLINE void doPrechecked(Move m, bool white, std::int32_t change);
     template <bool kCapture>
-    PEL_ALWAYS_INLINE void undoPlain(Move m, bool white, std::int32_t change);
+    PEL_ALWAYS_INLINE void undoPrechecked(Move m, bool white, std::int32_t change);
     void removeOpponent(bool white, int square);
     void restorePiece(int code, int square);
 };

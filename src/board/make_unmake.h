@@ -30,46 +30,12 @@ namespace make_detail {
 
 inline constexpr const std::int32_t (&kPsq)[16][64] = piece_square_sum.v;
 
-// The castling rights named by the four right bits of a word (bits 22..25), so that make and
-// unmake change them with one mask instead of four tests.
-struct RightsOfWord {
-    int v[16];
-    constexpr RightsOfWord() : v() {
-        for (int i = 0; i < 16; ++i) {
-            const Move w = static_cast<Move>(i) << 22;
-            if (w & CLEARS_WHITE_KINGSIDE) v[i] |= CASTLE_WHITE_KINGSIDE;
-            if (w & CLEARS_WHITE_QUEENSIDE) v[i] |= CASTLE_WHITE_QUEENSIDE;
-            if (w & CLEARS_BLACK_KINGSIDE) v[i] |= CASTLE_BLACK_KINGSIDE;
-            if (w & CLEARS_BLACK_QUEENSIDE) v[i] |= CASTLE_BLACK_QUEENSIDE;
-        }
-    }
-};
-inline constexpr RightsOfWord kRightsOfWordTable{};
-inline constexpr const int (&kRightsOfWord)[16] = kRightsOfWordTable.v;
-// Most moves carry no right bit: make and unmake test for one before the lookup, which would
-// change nothing.
-inline constexpr Move kRightBits = CLEARS_WHITE_QUEENSIDE | CLEARS_WHITE_KINGSIDE | CLEARS_BLACK_QUEENSIDE | CLEARS_BLACK_KINGSIDE;
-
-// Rook squares of the four castling moves, by king destination; -1 when the move is not castling.
-inline bool castlingRook(bool white, int from, int to, int& rf, int& rt) {
-    if (white) {
-        if (from != 59) return false;
-        if (to == 57) { rf = 56; rt = 58; return true; }
-        if (to == 61) { rf = 63; rt = 60; return true; }
-    } else {
-        if (from != 3) return false;
-        if (to == 1) { rf = 0; rt = 2; return true; }
-        if (to == 5) { rf = 7; rt = 4; return true; }
-    }
-    return false;
-}
-
 }  // namespace make_detail
 
 // addPiece for unmake: the square is known to be empty and the code comes from the word.
 inline void Board::restorePiece(int code, int s) {
     using namespace make_detail;
-    if (code == EMPTY || code > 12) {
+    if (code == EMPTY || code > B_KING) {
         addPiece(code, s);  // reports a code that no piece has
         return;
     }
@@ -77,7 +43,7 @@ inline void Board::restorePiece(int code, int s) {
     if (code == W_KING) w_king_squares |= m;
     else if (code == B_KING) b_king_squares |= m;
     else pieceBoard(code) |= m;
-    (code <= 6 ? w_occupied : b_occupied) |= m;
+    (isWhite(code) ? w_occupied : b_occupied) |= m;
     setRot(*this, s);
     mailbox[s] = static_cast<std::uint8_t>(code);
     psqScore += kPsq[code][s];
@@ -90,11 +56,11 @@ inline void Board::removeOpponent(bool white, int s) {
     const U64 m = masks[s];
     (white ? b_occupied : w_occupied) ^= m;
     const int code = mailbox[s];
-    const bool opponentPiece = static_cast<unsigned>(code - (white ? B_PAWN : W_PAWN)) <= W_QUEEN - W_PAWN;
+    const bool opponentPiece = static_cast<unsigned>(code - pieceOf(!white, PAWN)) <= QUEEN - PAWN;  // pawn to queen
     if (opponentPiece) {
         pieceBoard(code) &= ~m;
         psqScore -= kPsq[code][s];
-    } else if (code == (white ? B_KING : W_KING)) {
+    } else if (code == pieceOf(!white, KING)) {
         (white ? b_king_squares : w_king_squares) &= ~m;
     }
     mailbox[s] = 0;
@@ -102,26 +68,26 @@ inline void Board::removeOpponent(bool white, int s) {
 
 PEL_ALWAYS_INLINE void Board::doMove(Move w) {
     using namespace make_detail;
-    history.push_back(0);
-    if (w & kRightBits) flags &= ~kRightsOfWord[(w >> 22) & 0xF];
+    enPassantStack.push_back(0);
+    if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
 
     const int piece = movePiece(w);
-    if (static_cast<unsigned>(piece - 1) > 11u) {  // piece 0 or above 12
+    if (static_cast<unsigned>(piece - W_PAWN) > B_KING - W_PAWN) {  // piece 0 or above 12
         std::fputs("ERROR : Unknown value in doMove", stdout);
         return;
     }
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
-    const bool white = piece <= 6;
+    const bool white = isWhite(piece);
     U64& own = white ? w_occupied : b_occupied;
-    const int kind = white ? piece : piece - 6;  // 1 pawn .. 6 king
+    const Kind kind = kindOf(piece, white);
 
-    if (kind == 1 && (w & PROMOTION)) {
+    if (kind == PAWN && (w & PROMOTION)) {
         moveBit(own, mf, mt);
         pieceBoard(piece) ^= mf;
         psqScore -= kPsq[piece][from];
         const int promo = movePromotion(w);
-        const bool ok = white ? (promo >= W_KNIGHT && promo <= W_QUEEN) : (promo >= B_KNIGHT && promo <= B_QUEEN);
+        const bool ok = promo >= pieceOf(white, KNIGHT) && promo <= pieceOf(white, QUEEN);
         if (w & CAPTURE) {
             removeOpponent(white, to);
             toggleRot(*this, from);
@@ -138,22 +104,22 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
         }
         mailbox[from] = 0;
         // Without a promoted piece the square reads as a king, as the bitboards say.
-        mailbox[to] = static_cast<std::uint8_t>(ok ? promo : (white ? W_KING : B_KING));
+        mailbox[to] = static_cast<std::uint8_t>(ok ? promo : pieceOf(white, KING));
     } else {
-        int rf, rt;
+        const Castling* c;
         if (w & CAPTURE) {
-            if (kind == 1 && (w & EN_PASSANT)) {
-                const int v = white ? to + 8 : to - 8;
+            if (kind == PAWN && (w & EN_PASSANT)) {
+                const int v = white ? to + 8 : to - 8;  // the pawn taken stands behind `to`
                 removeOpponent(white, v);
                 toggleRot(*this, v);
                 setRot(*this, to);
             } else {
                 removeOpponent(white, to);
             }
-        } else if (kind == 6 && castlingRook(white, from, to, rf, rt)) {
-            const int rook = white ? W_ROOK : B_ROOK;
+        } else if (kind == KING && (c = castlingOf(white, from, to))) {
+            const int rf = c->rookFrom, rt = c->rookTo;
             moveBit(own, masks[rf], masks[rt]);
-            moveBit(pieceBoard(rook), masks[rf], masks[rt]);
+            moveBit(pieceBoard(c->rook), masks[rf], masks[rt]);
             toggleRot(*this, rf);
             setRot(*this, rt);
             mailbox[rt] = mailbox[rf];
@@ -161,11 +127,11 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
             setRot(*this, to);
         } else {
             setRot(*this, to);
-            if (kind == 1 && ((white && from - to == 16) || (!white && to - from == 16)))
-                history.back() = static_cast<std::uint8_t>(from);
+            if (kind == PAWN && (white ? from - to : to - from) == 16)
+                enPassantStack.back() = static_cast<std::uint8_t>(from);
         }
         moveBit(own, mf, mt);
-        if (kind != 6) {
+        if (kind != KING) {
             moveBit(pieceBoard(piece), mf, mt);
             psqScore += kPsq[piece][to] - kPsq[piece][from];
         } else {
@@ -180,28 +146,27 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
 
 PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     using namespace make_detail;
-    history.pop_back();
-    if (w & kRightBits) flags |= kRightsOfWord[(w >> 22) & 0xF];
+    enPassantStack.pop_back();
+    if (w & CLEARS_ANY) flags |= rightsOfWord(w);
     flags ^= WHITE_TO_MOVE;
 
     const int piece = movePiece(w);
-    if (static_cast<unsigned>(piece - 1) > 11u) {  // piece 0 or above 12
+    if (static_cast<unsigned>(piece - W_PAWN) > B_KING - W_PAWN) {  // piece 0 or above 12
         std::fputs("ERROR : Unknown value in undoMove", stdout);
         return;
     }
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
-    const bool white = piece <= 6;
+    const bool white = isWhite(piece);
     U64& own = white ? w_occupied : b_occupied;
-    const int kind = white ? piece : piece - 6;
+    const Kind kind = kindOf(piece, white);
     const int captured = moveCaptured(w);
 
-    if (kind == 1 && (w & PROMOTION)) {
+    if (kind == PAWN && (w & PROMOTION)) {
         own |= mf;
         own ^= mt;
         const int promoted = mailbox[to];
-        const int base = white ? W_PAWN : B_PAWN;
-        for (int k = base; k < base + 5; ++k) pieceBoard(k) &= ~mt;
+        for (int k = pieceOf(white, PAWN); k <= pieceOf(white, QUEEN); ++k) pieceBoard(k) &= ~mt;
         (white ? w_king_squares : b_king_squares) &= ~mt;
         pieceBoard(piece) |= mf;
         psqScore += kPsq[piece][from] - kPsq[promoted][to];
@@ -218,7 +183,7 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     }
 
     moveBit(own, mt, mf);
-    if (kind != 6) {
+    if (kind != KING) {
         moveBit(pieceBoard(piece), mt, mf);
         psqScore += kPsq[piece][from] - kPsq[piece][to];
     } else {
@@ -226,9 +191,8 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     }
     mailbox[to] = 0;
     mailbox[from] = static_cast<std::uint8_t>(piece);
-    int rf, rt;
     if (w & CAPTURE) {
-        if (kind == 1 && (w & EN_PASSANT)) {
+        if (kind == PAWN && (w & EN_PASSANT)) {
             const int v = white ? to + 8 : to - 8;
             restorePiece(captured, v);
             toggleRot(*this, to);
@@ -236,10 +200,11 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
             restorePiece(captured, to);
         }
     } else {
-        if (kind == 6 && castlingRook(white, from, to, rf, rt)) {
-            const int rook = white ? W_ROOK : B_ROOK;
+        const Castling* c;
+        if (kind == KING && (c = castlingOf(white, from, to))) {
+            const int rf = c->rookFrom, rt = c->rookTo;
             moveBit(own, masks[rt], masks[rf]);
-            moveBit(pieceBoard(rook), masks[rt], masks[rf]);
+            moveBit(pieceBoard(c->rook), masks[rt], masks[rf]);
             toggleRot(*this, rt);
             setRot(*this, rf);
             mailbox[rf] = mailbox[rt];
@@ -255,10 +220,10 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
 // and the rotated boards keep the occupied target; a quiet move is no castling and no promotion,
 // and a pawn's two-square advance still records its origin.
 template <bool kCapture>
-PEL_ALWAYS_INLINE void Board::doPlain(Move w, bool white, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
-    history.push_back(0);
-    if (w & kRightBits) flags &= ~kRightsOfWord[(w >> 22) & 0xF];
+    enPassantStack.push_back(0);
+    if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
     const U64 mf = masks[from], mt = masks[to];
@@ -267,8 +232,8 @@ PEL_ALWAYS_INLINE void Board::doPlain(Move w, bool white, std::int32_t change) {
         pieceBoard(mailbox[to]) &= ~mt;
     } else {
         setRot(*this, to);
-        if (piece == (white ? W_PAWN : B_PAWN) && (white ? from - to : to - from) == 16)
-            history.back() = static_cast<std::uint8_t>(from);
+        if (piece == pieceOf(white, PAWN) && (white ? from - to : to - from) == 16)
+            enPassantStack.back() = static_cast<std::uint8_t>(from);
     }
     moveBit(white ? w_occupied : b_occupied, mf, mt);
     moveBit(pieceBoard(piece), mf, mt);
@@ -280,10 +245,10 @@ PEL_ALWAYS_INLINE void Board::doPlain(Move w, bool white, std::int32_t change) {
 }
 
 template <bool kCapture>
-PEL_ALWAYS_INLINE void Board::undoPlain(Move w, bool white, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::undoPrechecked(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
-    history.pop_back();
-    if (w & kRightBits) flags |= kRightsOfWord[(w >> 22) & 0xF];
+    enPassantStack.pop_back();
+    if (w & CLEARS_ANY) flags |= rightsOfWord(w);
     flags ^= WHITE_TO_MOVE;
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
@@ -304,34 +269,34 @@ PEL_ALWAYS_INLINE void Board::undoPlain(Move w, bool white, std::int32_t change)
     setRot(*this, from);
 }
 
-PEL_ALWAYS_INLINE void Board::doPlainCapture(Move w, bool white, std::int32_t change) { doPlain<true>(w, white, change); }
-PEL_ALWAYS_INLINE void Board::undoPlainCapture(Move w, bool white, std::int32_t change) { undoPlain<true>(w, white, change); }
+PEL_ALWAYS_INLINE void Board::doPrecheckedCapture(Move w, bool white, std::int32_t change) { doPrechecked<true>(w, white, change); }
+PEL_ALWAYS_INLINE void Board::undoPrecheckedCapture(Move w, bool white, std::int32_t change) { undoPrechecked<true>(w, white, change); }
 
-PEL_ALWAYS_INLINE void Board::doPlainMove(Move w, bool white, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::doPrecheckedMove(Move w, bool white, std::int32_t change) {
     if (w & CAPTURE)
-        doPlain<true>(w, white, change);
+        doPrechecked<true>(w, white, change);
     else
-        doPlain<false>(w, white, change);
+        doPrechecked<false>(w, white, change);
 }
 
-PEL_ALWAYS_INLINE void Board::undoPlainMove(Move w, bool white, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::undoPrecheckedMove(Move w, bool white, std::int32_t change) {
     if (w & CAPTURE)
-        undoPlain<true>(w, white, change);
+        undoPrechecked<true>(w, white, change);
     else
-        undoPlain<false>(w, white, change);
+        undoPrechecked<false>(w, white, change);
 }
 
 PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, bool white, std::int32_t& change) const {
     using namespace make_detail;
     const int piece = movePiece(w);
-    const int kind = white ? piece : piece - 6;
-    if (kind < W_PAWN || kind > W_QUEEN || (w & (PROMOTION | EN_PASSANT))) return false;
+    const Kind kind = kindOf(piece, white);
+    if (kind < PAWN || kind > QUEEN || (w & (PROMOTION | EN_PASSANT))) return false;
     const int from = moveFrom(w), to = moveTo(w);
     std::int32_t s = kPsq[piece][to] - kPsq[piece][from];
     if (w & CAPTURE) {
         // As removeOpponent: only an opposing pawn to queen has a square value to take away.
         const int code = mailbox[to];
-        if (static_cast<unsigned>(code - (white ? B_PAWN : W_PAWN)) > W_QUEEN - W_PAWN) return false;
+        if (static_cast<unsigned>(code - pieceOf(!white, PAWN)) > QUEEN - PAWN) return false;
         s -= kPsq[code][to];
     }
     change = s;
@@ -340,11 +305,11 @@ PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, bool white, std::int32_t& chan
 
 inline bool Board::takesLastKing(Move w) const {
     const int piece = movePiece(w);
-    if (!(w & CAPTURE) || piece == 0 || piece > 12) return false;
-    const bool white = piece <= 6;
-    if (piece == (white ? W_PAWN : B_PAWN) && (w & EN_PASSANT)) return false;
+    if (!(w & CAPTURE) || piece == EMPTY || piece > B_KING) return false;
+    const bool white = isWhite(piece);
+    if (piece == pieceOf(white, PAWN) && (w & EN_PASSANT)) return false;
     const int to = moveTo(w);
-    return mailbox[to] == (white ? B_KING : W_KING) && (white ? b_king_squares : w_king_squares) == masks[to];
+    return mailbox[to] == pieceOf(!white, KING) && (white ? b_king_squares : w_king_squares) == masks[to];
 }
 
 }  // namespace pel

@@ -2,15 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "board/pieces.h"
+
 namespace pel {
 
 using Move = std::uint32_t;
-
-enum Piece : int {
-    EMPTY = 0,
-    W_PAWN = 1, W_KNIGHT = 2, W_BISHOP = 3, W_ROOK = 4, W_QUEEN = 5, W_KING = 6,
-    B_PAWN = 7, B_KNIGHT = 8, B_BISHOP = 9, B_ROOK = 10, B_QUEEN = 11, B_KING = 12
-};
 
 constexpr Move CAPTURE = 1u << 20;
 constexpr Move PROMOTION = 1u << 21;

@@ -69,20 +69,23 @@ inline constexpr std::int32_t b_king_table[64] = {
 };
 
 
+// Material by kind; a king's worth is its square table alone.
+inline constexpr std::int32_t material_value[7] = {0, 100, 300, 300, 500, 1000, 0};
+
 // Material plus square bonus of one piece code on one square (White positive), 0 for EMPTY.
 constexpr std::int32_t pieceSquareValue(int code, int s) {
     switch (code) {
-        case W_PAWN: return 100 + w_pawn_table[s];
-        case W_KNIGHT: return 300 + knight_table[s];
-        case W_BISHOP: return 300 + bishop_table[s];
-        case W_ROOK: return 500;
-        case W_QUEEN: return 1000;
+        case W_PAWN: return material_value[PAWN] + w_pawn_table[s];
+        case W_KNIGHT: return material_value[KNIGHT] + knight_table[s];
+        case W_BISHOP: return material_value[BISHOP] + bishop_table[s];
+        case W_ROOK: return material_value[ROOK];
+        case W_QUEEN: return material_value[QUEEN];
         case W_KING: return w_king_table[s];
-        case B_PAWN: return -(100 + b_pawn_table[s]);
-        case B_KNIGHT: return -(300 + knight_table[s]);
-        case B_BISHOP: return -(300 + bishop_table[s]);
-        case B_ROOK: return -500;
-        case B_QUEEN: return -1000;
+        case B_PAWN: return -(material_value[PAWN] + b_pawn_table[s]);
+        case B_KNIGHT: return -(material_value[KNIGHT] + knight_table[s]);
+        case B_BISHOP: return -(material_value[BISHOP] + bishop_table[s]);
+        case B_ROOK: return -material_value[ROOK];
+        case B_QUEEN: return -material_value[QUEEN];
         case B_KING: return -b_king_table[s];
         default: return 0;
     }

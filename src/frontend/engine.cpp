@@ -13,7 +13,7 @@ namespace pel {
 
 void applyCommandLine(Game& game, int argc, char** argv) {
     game.options = parseCommandLine(argc, argv);
-    game.searcher->plainMoves = game.options.stdMoves;
+    game.searcher->pureCoordinates = game.options.stdMoves;
     if (game.options.bookSeeded) game.book->seed(game.options.bookSeed);
 }
 

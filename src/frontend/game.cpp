@@ -86,7 +86,7 @@ void Game::showMoves() {
 }
 
 std::string Game::moveText(Move m, const Board& before) {
-    return options.stdMoves ? formatPlain(m) : parser.format(m, before);
+    return options.stdMoves ? formatPureCoordinates(m) : parser.format(m, before);
 }
 
 std::string Game::think(float seconds) {

@@ -130,7 +130,7 @@ void CommandInterpreter::printBookLine(const char* text) {
         const Move m = san.parse(word.c_str(), replay);
         word.clear();
         if (!game->isLegalMove(replay, m, san.attackTables())) break;
-        out += formatPlain(m);
+        out += formatPureCoordinates(m);
         out += ' ';
         replay.doMove(m);
     }
@@ -163,7 +163,7 @@ void CommandInterpreter::printSearchSummary(double seconds, int speed) {
 void CommandInterpreter::printProgress() {
     const AlphaBetaNegamaxSearcher::Progress p = game->searcher->progress();
     if (!p.depth) return;  // between searches there is nothing to report
-    const std::string current = p.current ? formatPlain(p.current) : std::string();
+    const std::string current = p.current ? formatPureCoordinates(p.current) : std::string();
     std::printf("stat01: %llu %llu %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000),
                 static_cast<unsigned long long>(p.nodes),
                 p.depth, std::max(0, p.rootMoves - p.rootMove - 1), p.rootMoves, current.c_str());

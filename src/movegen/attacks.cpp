@@ -12,19 +12,19 @@ U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
     while (pieces) {
         const int s = topBit(pieces);
         pieces ^= t.masks[s];
-        const int c = s & 7;
+        const int file = fileOf(s);
         switch (b.pieceAt(s)) {
             case W_PAWN:
                 // A pawn on its own last rank has no forward squares and attacks nothing.
-                if (s >= 8) {
-                    if (c != 7) a |= t.masks[s - 7];
-                    if (c != 0) a |= t.masks[s - 9];
+                if (rankOf(s) != RANK_8) {
+                    if (file != FILE_A) a |= t.masks[s - 7];
+                    if (file != FILE_H) a |= t.masks[s - 9];
                 }
                 break;
             case B_PAWN:
-                if (s <= 55) {
-                    if (c != 7) a |= t.masks[s + 9];
-                    if (c != 0) a |= t.masks[s + 7];
+                if (rankOf(s) != RANK_1) {
+                    if (file != FILE_A) a |= t.masks[s + 9];
+                    if (file != FILE_H) a |= t.masks[s + 7];
                 }
                 break;
             case W_KNIGHT: case B_KNIGHT: a |= t.knight_attacks[s]; break;

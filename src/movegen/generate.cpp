@@ -49,56 +49,41 @@ void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
         list.reserveExtra(kMaxPieceMoves);
-        if (White && p == W_PAWN) {
-            if (s < 8) continue;  // a pawn on its own last rank has nowhere to go
-            if (occ & t.masks[s - 8]) continue;
-            if (s <= 15) {
-                list.grewBy(static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, s - 8), true)));
+        if (p == pieceOf(White, PAWN)) {
+            // One rank ahead, or two from the starting rank (or from behind it, where a set-up
+            // may put a pawn); a pawn on its own last rank has nowhere to go.
+            const int rank = rankOf(s);
+            if (rank == (White ? RANK_8 : RANK_1)) continue;
+            const int ahead = White ? s - 8 : s + 8;
+            if (occ & t.masks[ahead]) continue;
+            if (rank == (White ? RANK_7 : RANK_2)) {
+                list.grewBy(static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, ahead), White)));
             } else {
-                list.pushUnchecked(makeMove(p, s, s - 8));
-                if (s >= 48 && !(occ & t.masks[s - 16])) list.pushUnchecked(makeMove(p, s, s - 16));
-            }
-            continue;
-        }
-        if (!White && p == B_PAWN) {
-            if (s > 55) continue;
-            if (occ & t.masks[s + 8]) continue;
-            if (s >= 48) {
-                list.grewBy(static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, s + 8), false)));
-            } else {
-                list.pushUnchecked(makeMove(p, s, s + 8));
-                if (s <= 15 && !(occ & t.masks[s + 16])) list.pushUnchecked(makeMove(p, s, s + 16));
+                list.pushUnchecked(makeMove(p, s, ahead));
+                const int twoAhead = White ? s - 16 : s + 16;
+                if ((White ? rank <= RANK_2 : rank >= RANK_7) && !(occ & t.masks[twoAhead]))
+                    list.pushUnchecked(makeMove(p, s, twoAhead));
             }
             continue;
         }
         U64 targets = pieceAttacks(t, b, p, s) & ~occ;
-        if (White && p == W_KING && s == 59 && (flags & (CASTLE_WHITE_KINGSIDE | CASTLE_WHITE_QUEENSIDE))) {
+        if (p == pieceOf(White, KING) && (flags & (White ? CASTLE_WHITE : CASTLE_BLACK))) {
+            // The squares attacked by the other side are found once, for the first castling
+            // whose path is empty.
             U64 attacked = 0;
             bool haveAttacks = false;
-            if ((flags & CASTLE_WHITE_KINGSIDE) && !(occ & (t.masks[58] | t.masks[57]))) {
-                attacked = attackedSquares(t, b, 0);
+            const Castling* castlings = castlingsOf(White);
+            for (int i = 0; i < 2; ++i) {
+                const Castling& c = castlings[i];
+                if (s != c.kingFrom || !(flags & c.right) || (occ & c.mustBeEmpty)) continue;
+                if (!haveAttacks) attacked = attackedSquares(t, b, White ? 0 : 1);
                 haveAttacks = true;
-                if (!(attacked & (t.masks[59] | t.masks[58] | t.masks[57]))) targets |= t.masks[57];
-            }
-            if ((flags & CASTLE_WHITE_QUEENSIDE) && !(occ & (t.masks[60] | t.masks[61] | t.masks[62]))) {
-                if (!haveAttacks) attacked = attackedSquares(t, b, 0);
-                if (!(attacked & (t.masks[59] | t.masks[60] | t.masks[61]))) targets |= t.masks[61];
-            }
-        } else if (!White && p == B_KING && s == 3 && (flags & (CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE))) {
-            U64 attacked = 0;
-            bool haveAttacks = false;
-            if ((flags & CASTLE_BLACK_KINGSIDE) && !(occ & (t.masks[2] | t.masks[1]))) {
-                attacked = attackedSquares(t, b, 1);
-                haveAttacks = true;
-                if (!(attacked & (t.masks[3] | t.masks[2] | t.masks[1]))) targets |= t.masks[1];
-            }
-            if ((flags & CASTLE_BLACK_QUEENSIDE) && !(occ & (t.masks[4] | t.masks[5] | t.masks[6]))) {
-                if (!haveAttacks) attacked = attackedSquares(t, b, 1);
-                if (!(attacked & (t.masks[3] | t.masks[4] | t.masks[5]))) targets |= t.masks[5];
+                if (!(attacked & c.mustBeSafe)) targets |= t.masks[c.kingTo];
             }
         }
         if (!targets) continue;
-        const Move bits = (flags & gen_detail::kAllRights) ? gen_detail::pieceRightBits(p, s, flags) : 0;
+        // Quiet moves land on no corner whose right is held: that corner holds its rook.
+        const Move bits = (flags & CASTLE_ANY) ? rightsClearedLeaving(p, s, flags) : 0;
         while (targets) {
             const int to = topBit(targets);
             targets ^= t.masks[to];

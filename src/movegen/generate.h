@@ -37,10 +37,10 @@ inline U64 captureCandidates(const AttackTables& t, const Board& b) { return cap
 PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, bool white) {
     const U64 opp = white ? b.b_occupied : b.w_occupied;
     const U64 own = white ? b.w_occupied : b.b_occupied;
-    const int h = b.historyTop();
+    const int h = b.enPassantOrigin();
     // Most pawns capture nothing: find those that can with four shifts, and visit only them
     // (all pawns when an en passant capture may exist). The visiting order is unchanged.
-    constexpr U64 kFileA = 0x8080808080808080ULL, kFileH = 0x0101010101010101ULL;
+    constexpr U64 kFileA = fileBits(FILE_A), kFileH = fileBits(FILE_H);
     const U64 pawns = white ? b.w_pawn : b.b_pawn;
     U64 capturingPawns;
     if (h != 0)
@@ -62,36 +62,8 @@ PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, b
 
 namespace gen_detail {
 
-constexpr int kAllRights = CASTLE_WHITE_KINGSIDE | CASTLE_WHITE_QUEENSIDE | CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE;
-
-// Right bits carried by a king or by a rook leaving its own corner, for rights that are held.
-inline Move pieceRightBits(int piece, int s, int flags) {
-    Move bits = 0;
-    switch (piece) {
-        case W_KING:
-            if (flags & CASTLE_WHITE_KINGSIDE) bits |= CLEARS_WHITE_KINGSIDE;
-            if (flags & CASTLE_WHITE_QUEENSIDE) bits |= CLEARS_WHITE_QUEENSIDE;
-            break;
-        case B_KING:
-            if (flags & CASTLE_BLACK_KINGSIDE) bits |= CLEARS_BLACK_KINGSIDE;
-            if (flags & CASTLE_BLACK_QUEENSIDE) bits |= CLEARS_BLACK_QUEENSIDE;
-            break;
-        case W_ROOK:
-            if (s == 56 && (flags & CASTLE_WHITE_KINGSIDE)) bits |= CLEARS_WHITE_KINGSIDE;
-            if (s == 63 && (flags & CASTLE_WHITE_QUEENSIDE)) bits |= CLEARS_WHITE_QUEENSIDE;
-            break;
-        case B_ROOK:
-            if (s == 0 && (flags & CASTLE_BLACK_KINGSIDE)) bits |= CLEARS_BLACK_KINGSIDE;
-            if (s == 7 && (flags & CASTLE_BLACK_QUEENSIDE)) bits |= CLEARS_BLACK_QUEENSIDE;
-            break;
-        default: break;
-    }
-    return bits;
-}
-
 inline int pushPromotions(Move* out, int n, Move base, bool white) {
-    const int first = white ? W_QUEEN : B_QUEEN;
-    for (int p = first; p > first - 4; --p) out[n++] = withPromotion(base, p);
+    for (int p = pieceOf(white, QUEEN); p >= pieceOf(white, KNIGHT); --p) out[n++] = withPromotion(base, p);
     return n;
 }
 
@@ -99,18 +71,19 @@ inline int pushPromotions(Move* out, int n, Move base, bool white) {
 // last rank, then en passant); returns the new count.
 inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64 opp, Move* out) {
     const bool white = p == W_PAWN;
-    const int c = s & 7;
+    const int file = fileOf(s), rank = rankOf(s);
     int targets[2];
     bool ok[2];
     bool promotes;
+    // Towards the a-file first; a pawn on its own last rank captures nothing.
     if (white) {
-        targets[0] = s - 7; ok[0] = c != 7 && s >= 8;
-        targets[1] = s - 9; ok[1] = c != 0 && s >= 9;
-        promotes = s <= 15;
+        targets[0] = s - 7; ok[0] = file != FILE_A && rank != RANK_8;
+        targets[1] = s - 9; ok[1] = file != FILE_H && rank != RANK_8;
+        promotes = rank == RANK_7;
     } else {
-        targets[0] = s + 9; ok[0] = c != 7 && s <= 54;
-        targets[1] = s + 7; ok[1] = c != 0 && s <= 55;
-        promotes = s >= 48;
+        targets[0] = s + 9; ok[0] = file != FILE_A && rank != RANK_1;
+        targets[1] = s + 7; ok[1] = file != FILE_H && rank != RANK_1;
+        promotes = rank == RANK_2;
     }
     int n = 0;
     for (int i = 0; i < 2; ++i) {
@@ -121,17 +94,30 @@ inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64
         else
             out[n++] = base;
     }
-    const int h = b.historyTop();
+    const int h = b.enPassantOrigin();
     if (h != 0) {
         if (white) {
-            if (c != 7 && h == s - 15) out[n++] = withCapture(makeMove(p, s, s - 7), B_PAWN) | EN_PASSANT;
-            if (c != 0 && h == s - 17) out[n++] = withCapture(makeMove(p, s, s - 9), B_PAWN) | EN_PASSANT;
+            if (file != FILE_A && h == s - 15) out[n++] = withCapture(makeMove(p, s, s - 7), B_PAWN) | EN_PASSANT;
+            if (file != FILE_H && h == s - 17) out[n++] = withCapture(makeMove(p, s, s - 9), B_PAWN) | EN_PASSANT;
         } else {
-            if (c != 7 && h == s + 17) out[n++] = withCapture(makeMove(p, s, s + 9), W_PAWN) | EN_PASSANT;
-            if (c != 0 && h == s + 15) out[n++] = withCapture(makeMove(p, s, s + 7), W_PAWN) | EN_PASSANT;
+            if (file != FILE_A && h == s + 17) out[n++] = withCapture(makeMove(p, s, s + 9), W_PAWN) | EN_PASSANT;
+            if (file != FILE_H && h == s + 15) out[n++] = withCapture(makeMove(p, s, s + 7), W_PAWN) | EN_PASSANT;
         }
     }
     return n;
+}
+
+// A capture on an opposing corner clears that corner's right: its bit is added to the words
+// out[0..n) of captures by the colour `white`. The two corners are constants here.
+PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, bool white) {
+    const Castling& kingside = kCastlings[white ? 2 : 0];
+    const Castling& queenside = kCastlings[white ? 3 : 1];
+    if (!(flags & (kingside.right | queenside.right))) return;
+    for (int i = 0; i < n; ++i) {
+        const int to = moveTo(out[i]);
+        if (to == kingside.rookFrom && (flags & kingside.right)) out[i] |= kingside.clears;
+        if (to == queenside.rookFrom && (flags & queenside.right)) out[i] |= queenside.clears;
+    }
 }
 
 }  // namespace gen_detail
@@ -145,24 +131,23 @@ PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, b
         const int s = topBit(own);
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
-        if (p == (white ? W_PAWN : B_PAWN)) {
+        if (p == pieceOf(white, PAWN)) {
             n = pawnCaptures(t, b, p, s, opp, out);
             if (n) break;
             continue;
         }
         // A switch on the own piece's kind: a jump table over its six values.
-        const int kind = white ? p : p - 6;
         U64 targets;
-        switch (kind) {
-            case W_KNIGHT: targets = t.knight_attacks[s] & opp; break;
-            case W_BISHOP: targets = (t.bishop_rays[s] & opp) ? t.bishopAttacks(b, s) & opp : 0; break;
-            case W_ROOK: targets = (t.rook_rays[s] & opp) ? t.rookAttacks(b, s) & opp : 0; break;
-            case W_QUEEN: targets = ((t.rook_rays[s] | t.bishop_rays[s]) & opp) ? t.queenAttacks(b, s) & opp : 0; break;
+        switch (kindOf(p, white)) {
+            case KNIGHT: targets = t.knight_attacks[s] & opp; break;
+            case BISHOP: targets = (t.bishop_rays[s] & opp) ? t.bishopAttacks(b, s) & opp : 0; break;
+            case ROOK: targets = (t.rook_rays[s] & opp) ? t.rookAttacks(b, s) & opp : 0; break;
+            case QUEEN: targets = ((t.rook_rays[s] | t.bishop_rays[s]) & opp) ? t.queenAttacks(b, s) & opp : 0; break;
             default: targets = t.king_attacks[s] & opp; break;
         }
         if (!targets) continue;
-        // Without castling rights (most positions) no word carries a right bit: skip the piece test.
-        const Move bits = (b.flags & kAllRights) ? pieceRightBits(p, s, b.flags) : 0;
+        // Without castling rights (most positions) no word carries a right bit: skip the lookup.
+        const Move bits = (b.flags & CASTLE_ANY) ? rightsClearedLeaving(p, s, b.flags) : 0;
         const Move base = makeMove(p, s, 0) | CAPTURE | bits;
         do {
             const int to = topBit(targets);
@@ -172,23 +157,7 @@ PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, b
         break;
     }
     pieces = own;
-    // A capture on an opposing corner removes that corner's right.
-    const int flags = b.flags;
-    if (white) {
-        if (flags & (CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE)) {
-            for (int i = 0; i < n; ++i) {
-                const int to = moveTo(out[i]);
-                if (to == 0 && (flags & CASTLE_BLACK_KINGSIDE)) out[i] |= CLEARS_BLACK_KINGSIDE;
-                if (to == 7 && (flags & CASTLE_BLACK_QUEENSIDE)) out[i] |= CLEARS_BLACK_QUEENSIDE;
-            }
-        }
-    } else if (flags & (CASTLE_WHITE_KINGSIDE | CASTLE_WHITE_QUEENSIDE)) {
-        for (int i = 0; i < n; ++i) {
-            const int to = moveTo(out[i]);
-            if (to == 56 && (flags & CASTLE_WHITE_KINGSIDE)) out[i] |= CLEARS_WHITE_KINGSIDE;
-            if (to == 63 && (flags & CASTLE_WHITE_QUEENSIDE)) out[i] |= CLEARS_WHITE_QUEENSIDE;
-        }
-    }
+    addRightsOfCapturedCorners(out, n, b.flags, white);
     return n;
 }
 

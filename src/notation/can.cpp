@@ -7,12 +7,12 @@ namespace pel {
 
 int squareIndex(const char* name) {
     if (name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8') return -1;
-    return 8 * (8 - (name[1] - '0')) + (7 - (name[0] - 'a'));
+    return squareAt(name[0] - 'a', name[1] - '1');
 }
 
 namespace {
 
-const char kPromotionLetter[16] = {0, 0, 'n', 'b', 'r', 'q', 0, 0, 'n', 'b', 'r', 'q', 0, 0, 0, 0};
+const char kPromotionLetter[16] = {0, 0, 'n', 'b', 'r', 'q', 0, 0, 'n', 'b', 'r', 'q', 0, 0, 0, 0};  // by piece code
 
 }  // namespace
 
@@ -29,26 +29,25 @@ Move CANMoveParser::parse(const char* text, const Board& board) {
     const int flags = board.flags;
     if (len == 5) {
         w |= PROMOTION;
-        int promo = 0;
+        Kind promo = NO_KIND;
         switch (text[4]) {
-            case 'n': promo = 2; break;
-            case 'b': promo = 3; break;
-            case 'r': promo = 4; break;
-            case 'q': promo = 5; break;
+            case 'n': promo = KNIGHT; break;
+            case 'b': promo = BISHOP; break;
+            case 'r': promo = ROOK; break;
+            case 'q': promo = QUEEN; break;
             default: break;
         }
-        if (promo && piece == W_PAWN) w |= static_cast<Move>(promo) << 16;
-        if (promo && piece == B_PAWN) w |= static_cast<Move>(promo + 6) << 16;
+        if (promo && (piece == W_PAWN || piece == B_PAWN))
+            w |= static_cast<Move>(pieceOf(piece == W_PAWN, promo)) << 16;
     }
     const int target = board.pieceAt(to);
-    if (target != EMPTY) w = withCapture(w, target) | cornerRightBit(to, flags);
-    w |= kingRightBits(piece, flags);
-    w |= cornerRightBit(from, flags);
-    const int top = board.historyTop();
+    if (target != EMPTY) w = withCapture(w, target);
+    w |= rightsClearedBy(piece, from, to, flags);
+    const int top = board.enPassantOrigin();
     if (top != 0 && target == EMPTY) {
-        if (piece == W_PAWN && from >= 17 && from <= 31 && (to == from - 7 || to == from - 9))
+        if (piece == W_PAWN && from >= G6 && from <= A5 && (to == from - 7 || to == from - 9))
             w = withCapture(w, B_PAWN) | EN_PASSANT;
-        else if (piece == B_PAWN && from >= 25 && from <= 39 && (to == from + 7 || to == from + 9))
+        else if (piece == B_PAWN && from >= G5 && from <= A4 && (to == from + 7 || to == from + 9))
             w = withCapture(w, W_PAWN) | EN_PASSANT;
     }
     return w;
@@ -72,7 +71,7 @@ std::string CANMoveParser::format(Move move, const Board& board) {
     return text;
 }
 
-std::string formatPlain(Move move) {
+std::string formatPureCoordinates(Move move) {
     std::string text = square_names[moveFrom(move)];
     text += square_names[moveTo(move)];
     if (move & PROMOTION) {

@@ -38,7 +38,7 @@ private:
 
 // Index of a two-character square name, or -1.
 int squareIndex(const char* name);
-// Plain coordinate form that every GUI reads: e2e4, e1g1, e7e8q.
-std::string formatPlain(Move move);
+// Pure coordinate form that every GUI reads: e2e4, e1g1, e7e8q.
+std::string formatPureCoordinates(Move move);
 
 }  // namespace pel

@@ -11,18 +11,18 @@ SANMoveParser::SANMoveParser() : tables(&AttackTables::instance()) {}
 
 namespace {
 
-int kindOfLetter(char c) {
+Kind kindOfLetter(char c) {
     switch (c) {
-        case 'N': return 2;
-        case 'B': return 3;
-        case 'R': return 4;
-        case 'Q': return 5;
-        case 'K': return 6;
-        default: return 0;
+        case 'N': return KNIGHT;
+        case 'B': return BISHOP;
+        case 'R': return ROOK;
+        case 'Q': return QUEEN;
+        case 'K': return KING;
+        default: return NO_KIND;
     }
 }
 
-const char kPieceLetter[13] = {0, 0, 'N', 'B', 'R', 'Q', 'K', 0, 'N', 'B', 'R', 'Q', 'K'};
+const char kPieceLetter[13] = {0, 0, 'N', 'B', 'R', 'Q', 'K', 0, 'N', 'B', 'R', 'Q', 'K'};  // by piece code
 
 }  // namespace
 
@@ -33,13 +33,13 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
     if (len == 0) return 0;
 
     if (text[0] == 'O') {
-        const int from = white ? 59 : 3;
-        const int to = len <= 4 ? (white ? 57 : 1) : (white ? 61 : 5);
-        return makeMove(board.pieceAt(from), from, to) | kingRightBits(white ? W_KING : B_KING, flags);
+        const Castling& c = castlingsOf(white)[len <= 4 ? 0 : 1];  // "O-O", else "O-O-O"
+        return makeMove(board.pieceAt(c.kingFrom), c.kingFrom, c.kingTo) |
+               rightsClearedBy(c.king, c.kingFrom, c.kingTo, flags);
     }
 
-    const int kind = kindOfLetter(text[0]);
-    const int piece = (kind ? kind : 1) + (white ? 0 : 6);
+    const Kind kind = kindOfLetter(text[0]);
+    const int piece = pieceOf(white, kind ? kind : PAWN);
 
     // Destination: the last digit 1..8 with the character before it.
     int to = -1;
@@ -51,11 +51,11 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
     }
     if (to < 0) return 0;
 
-    int promo = 0;
-    if (kind == 0) {
+    int promo = EMPTY;
+    if (kind == NO_KIND) {
         for (std::size_t i = 0; i < len; ++i) {
-            const int k = text[i] == 'K' ? 0 : kindOfLetter(text[i]);
-            if (k) promo = k + (white ? 0 : 6);
+            const Kind k = text[i] == 'K' ? NO_KIND : kindOfLetter(text[i]);
+            if (k) promo = pieceOf(white, k);
         }
     }
 
@@ -72,18 +72,16 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
     }
     if (n == 0) return 0;
 
-    auto fileOf = [](int s) { return static_cast<char>('a' + (7 - (s & 7))); };
-    auto rankOf = [](int s) { return static_cast<char>('0' + (8 - (s >> 3))); };
     int from = -1;
     if (n == 1) {
         from = cand[0];
-    } else if (kind == 0) {
+    } else if (kind == NO_KIND) {
         for (int i = 0; i < n; ++i)
-            if (fileOf(cand[i]) == text[0]) from = cand[i];
+            if (square_names[cand[i]][0] == text[0]) from = cand[i];
     } else if (len > 1) {
         int onFile = 0;
         for (int i = 0; i < n; ++i)
-            if (fileOf(cand[i]) == text[1]) {
+            if (square_names[cand[i]][0] == text[1]) {
                 from = cand[i];
                 ++onFile;
             }
@@ -93,7 +91,7 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
         }
         if (from < 0 && text[1] >= '1' && text[1] <= '8') {
             for (int i = 0; i < n; ++i)
-                if (rankOf(cand[i]) == text[1]) {
+                if (square_names[cand[i]][1] == text[1]) {
                     from = cand[i];
                     break;
                 }
@@ -104,12 +102,11 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
     const int moving = board.pieceAt(from);
     Move w = makeMove(moving, from, to);
     const int target = board.pieceAt(to);
-    if (target != EMPTY) w = withCapture(w, target) | cornerRightBit(to, flags);
+    if (target != EMPTY) w = withCapture(w, target);
     if (promo) w = withPromotion(w, promo);
-    w |= kingRightBits(moving, flags);
-    w |= cornerRightBit(from, flags);
-    if ((moving == W_PAWN || moving == B_PAWN) && target == EMPTY && (from & 7) != (to & 7))
-        w = withCapture(w, white ? B_PAWN : W_PAWN) | EN_PASSANT;
+    w |= rightsClearedBy(moving, from, to, flags);
+    if ((moving == W_PAWN || moving == B_PAWN) && target == EMPTY && fileOf(from) != fileOf(to))
+        w = withCapture(w, pieceOf(!white, PAWN)) | EN_PASSANT;
     return w;
 }
 
@@ -121,7 +118,7 @@ std::string SANMoveParser::format(Move move, const Board& board) {
         text = castle;
     } else {
         const bool pawn = piece == W_PAWN || piece == B_PAWN;
-        if (!pawn && piece >= 1 && piece <= 12) {
+        if (!pawn && piece >= W_PAWN && piece <= B_KING) {
             text += kPieceLetter[piece];
             MoveList list;
             generateMoves(*tables, board, list);
@@ -132,8 +129,8 @@ std::string SANMoveParser::format(Move move, const Board& board) {
                 if (moveTo(m) != to || board.pieceAt(f) != piece) continue;
                 ++count;
                 if (f == from) continue;
-                if ((f & 7) == (from & 7)) sameFile = true;
-                if ((f >> 3) == (from >> 3)) sameRank = true;
+                if (fileOf(f) == fileOf(from)) sameFile = true;
+                if (rankOf(f) == rankOf(from)) sameRank = true;
             }
             if (count >= 2) {
                 if (!sameFile)
@@ -150,7 +147,7 @@ std::string SANMoveParser::format(Move move, const Board& board) {
         }
         text += square_names[to];
         if (move & PROMOTION) {
-            const char letter = kPieceLetter[movePromotion(move) <= 12 ? movePromotion(move) : 0];
+            const char letter = kPieceLetter[movePromotion(move) <= B_KING ? movePromotion(move) : EMPTY];
             if (letter && letter != 'K') text += letter;
         }
     }

@@ -215,9 +215,9 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
                 // The horizon child's own node and its capture-search node, done without the king
                 // tests and the evaluation: its kings stand and its evaluation is known.
                 const std::int32_t change = evaluation - e;
-                board.doPlainMove(m, White, change);
+                board.doPrecheckedMove(m, White, change);
                 score = -horizonEvaluated<!White>(board, -beta, -alpha, evaluation);
-                board.undoPlainMove(m, White, change);
+                board.undoPrecheckedMove(m, White, change);
             }
         }
         if (child == Child::Unknown) {
@@ -295,10 +295,10 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
             // The child's count, done here: its kings stand and its evaluation is known. Every
             // move here captures, and an evaluated one is a plain capture (Board::psqChangeOf).
             const std::int32_t change = evaluation - e;
-            board.doPlainCapture(m, White, change);
+            board.doPrecheckedCapture(m, White, change);
             enterNode();
             score = -quiesceEvaluated<!White>(board, depth - 1, -beta, -alpha, evaluation);
-            board.undoPlainCapture(m, White, change);
+            board.undoPrecheckedCapture(m, White, change);
         } else if (child == Child::Unknown) {
             board.doMove(m);
             score = -quiesceFor<!White>(board, depth - 1, -beta, -alpha);
@@ -374,7 +374,7 @@ void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, in
     pvText[0] = '\0';
     for (int i = 1; i < pvLength[1]; ++i) {
         const Move m = pv[1][i];
-        const std::string text = plainMoves ? formatPlain(m) : parser.format(m, copy);
+        const std::string text = pureCoordinates ? formatPureCoordinates(m) : parser.format(m, copy);
         // Stop at the last whole move that fits, keeping room for the terminating zero.
         if (used + text.size() + 1 >= sizeof pvText) break;
         std::memcpy(pvText + used, text.data(), text.size());

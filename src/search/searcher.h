@@ -110,7 +110,7 @@ public:
 
     bool post = true;
     bool useQuiescence = true;
-    bool plainMoves = false;  // write the principal variation as e2e4 instead of e2-e4
+    bool pureCoordinates = false;  // write the principal variation as e2e4 instead of e2-e4
 
 private:
     // The searcher is built with a ZivEvaluator: calling it as such lets the compiler inline the

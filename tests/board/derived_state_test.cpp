@@ -86,9 +86,9 @@ TEST(DerivedState, ScoreAfterAMoveWithoutMakingIt) {
                 if (list.empty()) break;
                 const std::int32_t now = eval.evaluate(b);
                 for (Move m : list) {
-                    const int kind = movePiece(m) <= 6 ? movePiece(m) : movePiece(m) - 6;
+                    const Kind kind = kindOf(movePiece(m));
                     const int victim = (m & CAPTURE) ? b.pieceAt(moveTo(m)) : EMPTY;
-                    const bool expected = kind <= W_QUEEN && !(m & (PROMOTION | EN_PASSANT)) && victim != W_KING &&
+                    const bool expected = kind <= QUEEN && !(m & (PROMOTION | EN_PASSANT)) && victim != W_KING &&
                                           victim != B_KING;
                     std::int32_t after = 0;
                     const bool ok = eval.evaluateAfter(b, m, b.whiteToMove(), now, after);

@@ -28,8 +28,8 @@ TEST(Fen, StartPosition) {
     EXPECT_EQ(b.pieceAt(59), W_KING);
     EXPECT_EQ(b.pieceAt(3), B_KING);
     EXPECT_EQ(b.pieceAt(35), EMPTY);
-    ASSERT_EQ(b.history.size(), 1u);
-    EXPECT_EQ(b.history.back(), 0);
+    ASSERT_EQ(b.enPassantStack.size(), 1u);
+    EXPECT_EQ(b.enPassantStack.back(), 0);
     EXPECT_TRUE(consistent(b));
     EXPECT_EQ(fen(kStart), b);
 }
@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A board completed early: the b right after the 64th cell is the side letter, the w is ignored.
         FlagCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRb w KQkq", 0x1E0}));
 
-TEST(Fen, SetUpKeepsHistory) {
+TEST(Fen, SetUpKeepsEnPassantStack) {
     Board b;
     b.doMove(W(W_PAWN, sq("e2"), sq("e4")));
-    const auto before = b.history;
+    const auto before = b.enPassantStack;
     b.setPositionWithString("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-    EXPECT_EQ(b.history, before);
+    EXPECT_EQ(b.enPassantStack, before);
     EXPECT_EQ(b.pieceAt(35), W_PAWN);
     EXPECT_EQ(b.flags, 0x1E5);
 }
@@ -146,7 +146,7 @@ TEST(Fen, TextsEndingEarlyNeverReadPastTheEnd) {
         Board b;
         captureStdout([&] { b.setPositionWithString(guard.place(t)); });
         EXPECT_TRUE(consistent(b)) << '"' << t << '"';
-        EXPECT_EQ(b.history.size(), 1u);
+        EXPECT_EQ(b.enPassantStack.size(), 1u);
     }
     // A complete text that ends right after the side letter.
     Board b;
@@ -204,8 +204,8 @@ TEST(AddPiece, EveryCodePlacesItsPiece) {
             Board b = fen("8/8/8/8/8/8/8/8 w - - 0 1");
             b.addPiece(code, s);
             EXPECT_EQ(b.pieceAt(s), code);
-            EXPECT_EQ(code <= 6 ? b.w_occupied : b.b_occupied, bit(s));
-            EXPECT_EQ(code <= 6 ? b.b_occupied : b.w_occupied, 0u);
+            EXPECT_EQ(isWhite(code) ? b.w_occupied : b.b_occupied, bit(s));
+            EXPECT_EQ(isWhite(code) ? b.b_occupied : b.w_occupied, 0u);
             EXPECT_TRUE(consistent(b)) << code << " on " << s;
             for (int t = 0; t < 64; ++t) {
                 if (t != s) {
@@ -220,18 +220,18 @@ TEST(BoardEquality, CopyAndMoves) {
     Board a = fen("r3k2r/pppq1ppp/8/3pP3/8/8/PPPQ1PPP/R3K2R w KQkq - 0 1");
     Board c = a;
     EXPECT_EQ(c, a);
-    EXPECT_EQ(c.history, a.history);
+    EXPECT_EQ(c.enPassantStack, a.enPassantStack);
     c.doMove(W(W_PAWN, sq("a2"), sq("a3")));
     EXPECT_NE(c, a);
     c.undoMove(W(W_PAWN, sq("a2"), sq("a3")));
     EXPECT_EQ(c, a);
-    // The copy has a history of its own.
+    // The copy has an en passant stack of its own.
     c.doMove(W(W_PAWN, sq("a2"), sq("a4")));
-    EXPECT_EQ(a.history.size(), 1u);
-    EXPECT_EQ(c.history.size(), 2u);
+    EXPECT_EQ(a.enPassantStack.size(), 1u);
+    EXPECT_EQ(c.enPassantStack.size(), 2u);
 }
 
-TEST(BoardEquality, FlagsCountHistoryDoesNot) {
+TEST(BoardEquality, FlagsCountEnPassantStackDoesNot) {
     EXPECT_NE(fen("4k3/8/8/8/8/8/8/4K3 w - e3 0 1"), fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
     EXPECT_NE(fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), fen("4k3/8/8/8/8/8/8/4K3 b - - 0 1"));
     EXPECT_NE(fen("r3k3/8/8/8/8/8/8/4K3 w q - 0 1"), fen("r3k3/8/8/8/8/8/8/4K3 w - - 0 1"));
@@ -240,7 +240,7 @@ TEST(BoardEquality, FlagsCountHistoryDoesNot) {
     Board b;
     b.doMove(W(W_PAWN, sq("e2"), sq("e4")));
     b.setPositionWithString(kStart);
-    EXPECT_NE(a.history, b.history);
+    EXPECT_NE(a.enPassantStack, b.enPassantStack);
     EXPECT_EQ(a, b);
 }
 

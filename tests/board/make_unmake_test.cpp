@@ -22,7 +22,7 @@ std::vector<Move> generated(const Board& b) {
     const Snapshot before(b);
     b.doMove(m);
     if (auto r = consistent(b); !r) return r << " after doMove " << describe(m);
-    if (b.history.size() != before.history.size() + 1) return ::testing::AssertionFailure() << "history not pushed";
+    if (b.enPassantStack.size() != before.enPassantStack.size() + 1) return ::testing::AssertionFailure() << "en passant stack not pushed";
     if (((b.flags ^ before.flags) & WHITE_TO_MOVE) == 0) return ::testing::AssertionFailure() << "side not toggled";
     const int landed = (m & PROMOTION) ? movePromotion(m) : movePiece(m);
     if (b.pieceAt(moveTo(m)) != landed)
@@ -72,10 +72,11 @@ TEST(MakeUnmake, RandomWalks) {
     }
 }
 
-// The search's plain moves against doMove and undoMove: for every move that psqChangeOf scores
+// The prechecked moves against doMove and undoMove: for every move that psqChangeOf scores
 // along random walks (captures, quiet moves, two-square advances), the same board after the
-// move and after taking it back, through doPlainCapture for captures and doPlainMove for all.
-TEST(MakeUnmake, PlainMovesMatchDoMove) {
+// move and after taking it back, through doPrecheckedCapture for captures and
+// doPrecheckedMove for all.
+TEST(MakeUnmake, PrecheckedMovesMatchDoMove) {
     Lcg rng(777);
     int captures = 0, quiets = 0;
     auto same = [](const Board& a, const Board& b) {
@@ -99,19 +100,19 @@ TEST(MakeUnmake, PlainMovesMatchDoMove) {
                     viaMove.doMove(m);
                     if (m & CAPTURE) {
                         Board viaCapture(b);
-                        viaCapture.doPlainCapture(m, white, change);
+                        viaCapture.doPrecheckedCapture(m, white, change);
                         ASSERT_TRUE(same(viaMove, viaCapture)) << text << " " << describe(m);
-                        viaCapture.undoPlainCapture(m, white, change);
+                        viaCapture.undoPrecheckedCapture(m, white, change);
                         ASSERT_TRUE(same(b, viaCapture)) << text << " undo " << describe(m);
                         ++captures;
                     } else {
                         ++quiets;
                     }
-                    Board viaPlain(b);
-                    viaPlain.doPlainMove(m, white, change);
-                    ASSERT_TRUE(same(viaMove, viaPlain)) << text << " " << describe(m);
-                    viaPlain.undoPlainMove(m, white, change);
-                    ASSERT_TRUE(same(b, viaPlain)) << text << " undo " << describe(m);
+                    Board viaPrechecked(b);
+                    viaPrechecked.doPrecheckedMove(m, white, change);
+                    ASSERT_TRUE(same(viaMove, viaPrechecked)) << text << " " << describe(m);
+                    viaPrechecked.undoPrecheckedMove(m, white, change);
+                    ASSERT_TRUE(same(b, viaPrechecked)) << text << " undo " << describe(m);
                 }
                 b.doMove(moves[rng.next(static_cast<unsigned>(moves.size()))]);
             }
@@ -128,14 +129,14 @@ TEST(MakeUnmake, PawnDoubleAdvanceRecordsOrigin) {
     b.doMove(e2e4);
     EXPECT_EQ(b.pieceAt(35), W_PAWN);
     EXPECT_EQ(b.pieceAt(51), EMPTY);
-    EXPECT_EQ(b.history.back(), 51);
-    EXPECT_EQ(b.history.size(), 2u);
+    EXPECT_EQ(b.enPassantStack.back(), 51);
+    EXPECT_EQ(b.enPassantStack.size(), 2u);
     EXPECT_EQ(b.flags & WHITE_TO_MOVE, 0);
     EXPECT_EQ(b.flags, 0x1E0);
     // Black's double advance records its origin too.
     const Move d7d5 = W(B_PAWN, sq("d7"), sq("d5"));
     b.doMove(d7d5);
-    EXPECT_EQ(b.history.back(), sq("d7"));
+    EXPECT_EQ(b.enPassantStack.back(), sq("d7"));
     b.undoMove(d7d5);
     b.undoMove(e2e4);
     EXPECT_TRUE(sameState(start, Snapshot(b)));
@@ -154,16 +155,16 @@ TEST(MakeUnmake, OtherMovesPushZero) {
     for (const Case& c : cases) {
         Board b = fen(c.text);
         b.doMove(c.m);
-        EXPECT_EQ(b.history.back(), 0) << describe(c.m);
-        EXPECT_EQ(b.history.size(), 2u);
+        EXPECT_EQ(b.enPassantStack.back(), 0) << describe(c.m);
+        EXPECT_EQ(b.enPassantStack.size(), 2u);
     }
     // A move after a double advance pushes 0 above the recorded origin.
     Board b;
     b.doMove(W(W_PAWN, 51, 35));
     b.doMove(W(B_KNIGHT, sq("b8"), sq("c6")));
-    ASSERT_EQ(b.history.size(), 3u);
-    EXPECT_EQ(b.history[1], 51);
-    EXPECT_EQ(b.history[2], 0);
+    ASSERT_EQ(b.enPassantStack.size(), 3u);
+    EXPECT_EQ(b.enPassantStack[1], 51);
+    EXPECT_EQ(b.enPassantStack[2], 0);
 }
 
 TEST(MakeUnmake, Castling) {
@@ -258,11 +259,11 @@ TEST(MakeUnmake, CapturingPromotionIntoCorner) {
 }
 
 TEST(MakeUnmake, PromotionsByAdvanceEveryPiece) {
-    for (int promo = 2; promo <= 5; ++promo) {
+    for (Kind promo : {KNIGHT, BISHOP, ROOK, QUEEN}) {
         Board w = fen("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-        EXPECT_TRUE(roundTrip(w, W(W_PAWN, sq("a7"), sq("a8"), 0, promo, PRO))) << promo;
+        EXPECT_TRUE(roundTrip(w, W(W_PAWN, sq("a7"), sq("a8"), 0, pieceOf(true, promo), PRO))) << promo;
         Board b = fen("4k3/8/8/8/8/8/7p/4K3 b - - 0 1");
-        EXPECT_TRUE(roundTrip(b, W(B_PAWN, sq("h2"), sq("h1"), 0, promo + 6, PRO))) << promo;
+        EXPECT_TRUE(roundTrip(b, W(B_PAWN, sq("h2"), sq("h1"), 0, pieceOf(false, promo), PRO))) << promo;
     }
 }
 
@@ -284,13 +285,13 @@ TEST(MakeUnmake, BadPieceCodeReported) {
         const Move m = W(piece, 59, 57, 0, 0, CWK);
         const std::string out = captureStdout([&] { b.doMove(m); });
         EXPECT_EQ(out, "ERROR : Unknown value in doMove") << piece;
-        EXPECT_EQ(b.history.size(), 2u);
-        EXPECT_EQ(b.history.back(), 0);
+        EXPECT_EQ(b.enPassantStack.size(), 2u);
+        EXPECT_EQ(b.enPassantStack.back(), 0);
         EXPECT_EQ(b.flags, before.flags & ~CASTLE_WHITE_KINGSIDE);  // side unchanged, named right gone
         for (int i = 0; i < 15; ++i) EXPECT_EQ(Snapshot(b).boards[i], before.boards[i]) << i;
         const std::string back = captureStdout([&] { b.undoMove(m); });
         EXPECT_EQ(back, "ERROR : Unknown value in undoMove");
-        EXPECT_EQ(b.history.size(), 1u);
+        EXPECT_EQ(b.enPassantStack.size(), 1u);
         // Popped, right given back, side toggled.
         EXPECT_EQ(b.flags, before.flags ^ WHITE_TO_MOVE);
     }

@@ -26,6 +26,7 @@
 #include "board/bittables.h"
 #include "board/board.h"
 #include "board/move.h"
+#include "board/pieces.h"
 #include "movegen/movelist.h"
 
 namespace unit {
@@ -34,18 +35,9 @@ using pel::Move;
 using pel::U64;
 
 // "e4" -> 35 (0 = h8, 7 = a8, 56 = h1, 63 = a1).
-inline int sq(const char* name) {
-    const int file = name[0] - 'a';
-    const int rank = name[1] - '0';
-    return 8 * (8 - rank) + (7 - file);
-}
+inline int sq(const char* name) { return pel::squareAt(name[0] - 'a', name[1] - '1'); }
 
-inline std::string name(int s) {
-    std::string n;
-    n += static_cast<char>('a' + 7 - (s & 7));
-    n += static_cast<char>('0' + 8 - (s >> 3));
-    return n;
-}
+inline std::string name(int s) { return pel::square_names[s]; }
 
 inline U64 bit(int s) { return U64(1) << s; }
 
@@ -141,11 +133,10 @@ inline U64 refAttacked(const pel::Board& b, bool white) {
     U64 out = 0;
     for (int s = 0; s < 64; ++s) {
         const int p = b.pieceAt(s);
-        if (p == 0 || (p <= 6) != white) continue;
-        const int kind = p <= 6 ? p : p - 6;
+        if (p == pel::EMPTY || pel::isWhite(p) != white) continue;
         const int r = s >> 3, c = s & 7;
-        switch (kind) {
-            case 1: {
+        switch (pel::kindOf(p)) {
+            case pel::PAWN: {
                 const int rr = white ? r - 1 : r + 1;
                 if (rr >= 0 && rr < 8) {
                     if (c > 0) out |= bit(8 * rr + c - 1);
@@ -153,11 +144,12 @@ inline U64 refAttacked(const pel::Board& b, bool white) {
                 }
                 break;
             }
-            case 2: out |= refLeaper(s, false); break;
-            case 3: out |= refA8h1Dir(s, occ) | refA1h8Dir(s, occ); break;
-            case 4: out |= refRank(s, occ) | refFile(s, occ); break;
-            case 5: out |= refA8h1Dir(s, occ) | refA1h8Dir(s, occ) | refRank(s, occ) | refFile(s, occ); break;
-            case 6: out |= refLeaper(s, true); break;
+            case pel::KNIGHT: out |= refLeaper(s, false); break;
+            case pel::BISHOP: out |= refA8h1Dir(s, occ) | refA1h8Dir(s, occ); break;
+            case pel::ROOK: out |= refRank(s, occ) | refFile(s, occ); break;
+            case pel::QUEEN: out |= refA8h1Dir(s, occ) | refA1h8Dir(s, occ) | refRank(s, occ) | refFile(s, occ); break;
+            case pel::KING: out |= refLeaper(s, true); break;
+            case pel::NO_KIND: break;
         }
     }
     return out;
@@ -230,7 +222,7 @@ inline int codeFromBitboards(const pel::Board& b, int s) {
 struct Snapshot {
     U64 boards[15];
     int flags;
-    std::vector<std::uint8_t> history;
+    std::vector<std::uint8_t> enPassantStack;
     int codes[64];
 
     explicit Snapshot(const pel::Board& b)
@@ -238,7 +230,7 @@ struct Snapshot {
                  b.w_pawn,     b.w_knight,   b.w_bishop,     b.w_rook,      b.w_queen,
                  b.b_pawn,     b.b_knight,   b.b_bishop,     b.b_rook,      b.b_queen},
           flags(b.flags),
-          history(b.history) {
+          enPassantStack(b.enPassantStack) {
         for (int s = 0; s < 64; ++s) codes[s] = b.pieceAt(s);
     }
 };
@@ -255,8 +247,8 @@ inline ::testing::AssertionResult sameState(const Snapshot& a, const Snapshot& b
             return ::testing::AssertionFailure() << buf;
         }
     if (a.flags != b.flags) return ::testing::AssertionFailure() << "flags " << a.flags << " vs " << b.flags;
-    if (a.history != b.history)
-        return ::testing::AssertionFailure() << "history depth " << a.history.size() << " vs " << b.history.size();
+    if (a.enPassantStack != b.enPassantStack)
+        return ::testing::AssertionFailure() << "en passant stack depth " << a.enPassantStack.size() << " vs " << b.enPassantStack.size();
     for (int s = 0; s < 64; ++s)
         if (a.codes[s] != b.codes[s])
             return ::testing::AssertionFailure() << "pieceAt(" << name(s) << ") " << a.codes[s] << " vs " << b.codes[s];

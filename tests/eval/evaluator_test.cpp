@@ -146,7 +146,7 @@ Board mirrored(const Board& b) {
     Board m = fen("8/8/8/8/8/8/8/8 w - - 0 1");
     for (int s = 0; s < 64; ++s) {
         const int p = b.pieceAt(s);
-        if (p) m.addPiece(p <= 6 ? p + 6 : p - 6, s ^ 56);
+        if (p) m.addPiece(pieceOf(!isWhite(p), kindOf(p)), s ^ 56);
     }
     return m;
 }

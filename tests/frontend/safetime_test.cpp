@@ -43,9 +43,9 @@ TEST_F(SafeTime, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
     // 0 seconds: exactly the passes of depth 1 to 3, which always run.
     testing::internal::CaptureStdout();
     const Move expected = game->searcher->chooseMove(board, 0.0f);
-    const std::string plain = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_NE(0u, expected);
-    ASSERT_EQ(3, countLines(plain, "Analysed:"));
+    ASSERT_EQ(3, countLines(printed, "Analysed:"));
 
     // A generous budget, but the hard allowance is spent from the start: the depth-4 pass is
     // abandoned and the move of depth 3 is played, as if that pass had never started.
@@ -63,18 +63,18 @@ TEST_F(SafeTime, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
 }
 
 TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
-    // level 0 2 0: 39-move periods; on the last one the plain rule allots 5/3 of the clock.
+    // level 0 2 0: 39-move periods; on the last one the ordinary rule allots 5/3 of the clock.
     game->timeControl.setLevel(0, 120, 0);
     for (int i = 0; i < 39; ++i) game->timeControl.update(6000);
     ASSERT_EQ(1, game->timeControl.movesLeft);
     testing::internal::CaptureStdout();
-    const int plain = game->timeControl.secondsForMove();
+    const int allotted = game->timeControl.secondsForMove();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(100, plain);  // 6000 / 60 / 1: more than the 60 s on the clock
+    EXPECT_EQ(100, allotted);  // 6000 / 60 / 1: more than the 60 s on the clock
     // No new time comes after the period: at most a tenth of the clock.
-    EXPECT_LE(game->safeAllowance(static_cast<float>(plain)), 6.0f);
+    EXPECT_LE(game->safeAllowance(static_cast<float>(allotted)), 6.0f);
 
-    // Early in the period the plain allowance stands, less the margin for the reply.
+    // Early in the period the ordinary allowance stands, less the margin for the reply.
     game->timeControl.setLevel(0, 120, 0);
     game->timeControl.update(12000);
     testing::internal::CaptureStdout();
@@ -91,10 +91,10 @@ TEST_F(SafeTime, APeriodicLevelMaySpendMostOfTheClockOnTheLastMoveOfItsPeriod) {
     for (int i = 0; i < 40; ++i) game->timeControl.update(900);
     ASSERT_EQ(1, game->timeControl.movesLeft);
     testing::internal::CaptureStdout();
-    const int plain = game->timeControl.secondsForMove();
+    const int allotted = game->timeControl.secondsForMove();
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(15, plain);  // 900 / 60: beyond the clock
-    const float safe = game->safeAllowance(static_cast<float>(plain));
+    ASSERT_EQ(15, allotted);  // 900 / 60: beyond the clock
+    const float safe = game->safeAllowance(static_cast<float>(allotted));
     EXPECT_LT(safe, 9.0f - 0.1f);
     EXPECT_GT(safe, 8.0f);
 }

@@ -64,7 +64,7 @@ void resetGame() {
     game->interpreter->forceMode = false;
     game->searcher->post = true;
     game->searcher->useQuiescence = true;
-    game->searcher->plainMoves = false;
+    game->searcher->pureCoordinates = false;
     searchesLeft = kMaxSearches;
     seedRandom(1);
 }
@@ -98,9 +98,9 @@ void readWithParsers(const char* text) {
         const Move can = game->parser.parse(w.c_str(), b);
         if (generated(b, can)) {
             (void)game->parser.format(can, b);
-            const std::string plain = formatPlain(can);
-            if (plain.size() >= 4 && game->parser.parse(plain.c_str(), b) != can) {
-                std::fprintf(stderr, "coordinate text %s of %s does not read back\n", plain.c_str(), w.c_str());
+            const std::string pure = formatPureCoordinates(can);
+            if (pure.size() >= 4 && game->parser.parse(pure.c_str(), b) != can) {
+                std::fprintf(stderr, "coordinate text %s of %s does not read back\n", pure.c_str(), w.c_str());
                 std::abort();
             }
         }

@@ -38,13 +38,13 @@ TEST(Captures, StartPositionHasNone) {
     EXPECT_TRUE(captures(black).empty());
 }
 
-TEST(Captures, EnPassantNeedsTheHistoryByte) {
+TEST(Captures, EnPassantNeedsTheOriginByte) {
     const char* text = "r3k2r/pppq1ppp/8/3pP3/8/8/PPPQ1PPP/R3K2R w KQkq - 0 1";
-    // A black two-square advance from d7 leaves 12 on top of the history; the set-up keeps it.
+    // A black two-square advance from d7 leaves 12 on top of the en passant stack; the set-up keeps it.
     Board b = fen("4k3/3p4/8/8/8/8/8/4K3 b - - 0 1");
     b.doMove(W(B_PAWN, 12, 28));
     b.setPositionWithString(text);
-    ASSERT_EQ(b.history.back(), 12);
+    ASSERT_EQ(b.enPassantStack.back(), 12);
     EXPECT_MOVES(captures(b), {W(W_QUEEN, 52, 28, B_PAWN, 0, CAP), W(W_PAWN, 27, 20, B_PAWN, 0, CAP | EP)});
     // The same position on a new Board (top byte 0): no en passant.
     EXPECT_MOVES(captures(fen(text)), {W(W_QUEEN, 52, 28, B_PAWN, 0, CAP)});
@@ -86,27 +86,27 @@ TEST(Captures, EnPassantColumnTests) {
     };
     for (const Case& c : cases) {
         Board b = fen(c.text);
-        b.history.back() = c.top;
+        b.enPassantStack.back() = c.top;
         EXPECT_TRUE(captures(b).empty()) << c.text;
     }
 }
 
 TEST(Captures, PromotionCapturesWithRightsPass) {
-    const int promos[4] = {5, 4, 3, 2};
+    const Kind promos[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
     std::vector<Move> want;
-    for (int p : promos) want.push_back(W(W_PAWN, 14, 7, B_ROOK, p, CAP | PRO | CBQ));
-    for (int p : promos) want.push_back(W(W_PAWN, 14, 5, B_BISHOP, p, CAP | PRO));
+    for (Kind p : promos) want.push_back(W(W_PAWN, 14, 7, B_ROOK, pieceOf(true, p), CAP | PRO | CBQ));
+    for (Kind p : promos) want.push_back(W(W_PAWN, 14, 5, B_BISHOP, pieceOf(true, p), CAP | PRO));
     EXPECT_MOVES(captures(fen("rnb1k3/1P6/8/8/8/8/8/4K3 w q - 0 1")), want);
 
     want.clear();
-    for (int p : promos) want.push_back(W(B_PAWN, 54, 63, W_ROOK, p + 6, CAP | PRO | CWQ));
+    for (Kind p : promos) want.push_back(W(B_PAWN, 54, 63, W_ROOK, pieceOf(false, p), CAP | PRO | CWQ));
     want.push_back(W(B_ROOK, 7, 63, W_ROOK, 0, CAP | CBQ | CWQ));
     want.push_back(W(B_ROOK, 0, 56, W_ROOK, 0, CAP | CBK | CWK));
     EXPECT_MOVES(captures(fen("r3k2r/8/8/8/8/8/1p6/R3K2R b KQkq - 0 1")), want);
 
     // Without the rights no right bits at all.
     want.clear();
-    for (int p : promos) want.push_back(W(B_PAWN, 54, 63, W_ROOK, p + 6, CAP | PRO));
+    for (Kind p : promos) want.push_back(W(B_PAWN, 54, 63, W_ROOK, pieceOf(false, p), CAP | PRO));
     want.push_back(W(B_ROOK, 7, 63, W_ROOK, 0, CAP));
     want.push_back(W(B_ROOK, 0, 56, W_ROOK, 0, CAP));
     EXPECT_MOVES(captures(fen("r3k2r/8/8/8/8/8/1p6/R3K2R b - - 0 1")), want);
@@ -327,7 +327,7 @@ TEST(FullList, EveryWordFollowsTheRules) {
                 const bool isCapture = i < caps.size();
                 const int p = movePiece(m), from = moveFrom(m), to = moveTo(m);
                 ASSERT_EQ(b.pieceAt(from), p) << describe(m);
-                ASSERT_EQ(p <= 6, white) << describe(m);
+                ASSERT_EQ(isWhite(p), white) << describe(m);
                 ASSERT_EQ((m & CAP) != 0, isCapture) << describe(m);
                 ASSERT_EQ(m & (1u << 27), 0u);
                 if (m & EP) {
@@ -336,7 +336,7 @@ TEST(FullList, EveryWordFollowsTheRules) {
                 } else if (isCapture) {
                     ASSERT_EQ(moveCaptured(m), b.pieceAt(to)) << describe(m);
                     ASSERT_NE(b.pieceAt(to), 0);
-                    ASSERT_NE(b.pieceAt(to) <= 6, white);
+                    ASSERT_NE(isWhite(b.pieceAt(to)), white);
                 } else {
                     ASSERT_EQ(moveCaptured(m), 0);
                     ASSERT_EQ(b.pieceAt(to), 0) << describe(m);
@@ -384,12 +384,13 @@ Move cornerBits(int p, int s, int flags) {
 
 U64 pieceTargets(const Board& b, int p, int s) {
     const U64 occ = b.w_occupied | b.b_occupied;
-    switch (p > 6 ? p - 6 : p) {
-        case 2: return refLeaper(s, false);
-        case 3: return refA8h1Dir(s, occ) | refA1h8Dir(s, occ);
-        case 4: return refRank(s, occ) | refFile(s, occ);
-        case 5: return refA8h1Dir(s, occ) | refA1h8Dir(s, occ) | refRank(s, occ) | refFile(s, occ);
-        case 6: return refLeaper(s, true);
+    switch (kindOf(p)) {
+        case KNIGHT: return refLeaper(s, false);
+        case BISHOP: return refA8h1Dir(s, occ) | refA1h8Dir(s, occ);
+        case ROOK: return refRank(s, occ) | refFile(s, occ);
+        case QUEEN: return refA8h1Dir(s, occ) | refA1h8Dir(s, occ) | refRank(s, occ) | refFile(s, occ);
+        case KING: return refLeaper(s, true);
+        default: break;
     }
     return 0;
 }
@@ -398,9 +399,9 @@ std::vector<Move> referenceMoves(const Board& b) {
     const bool white = b.flags & WHITE_TO_MOVE;
     const U64 own = white ? b.w_occupied : b.b_occupied, opp = white ? b.b_occupied : b.w_occupied;
     const U64 occ = own | opp;
-    const int flags = b.flags, h = b.history.back();
+    const int flags = b.flags, h = b.enPassantStack.back();
     const int pawn = white ? W_PAWN : B_PAWN, theirPawn = white ? B_PAWN : W_PAWN;
-    const int promos[4] = {5, 4, 3, 2};
+    const Kind promos[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
     std::vector<Move> caps;
     for (int s = 63; s >= 0; --s) {
         if (!(own & bit(s))) continue;
@@ -413,7 +414,7 @@ std::vector<Move> referenceMoves(const Board& b) {
                 if ((k == 0 ? c == 7 : c == 0) || !(opp & bit(t))) continue;
                 const Move base = W(p, s, t, b.pieceAt(t), 0, CAP);
                 if (!promotes) caps.push_back(base);
-                for (int q = 0; promotes && q < 4; ++q) caps.push_back(base | PRO | (Move(promos[q] + (white ? 0 : 6)) << 16));
+                for (int q = 0; promotes && q < 4; ++q) caps.push_back(base | PRO | (Move(pieceOf(white, promos[q])) << 16));
             }
             if (h != 0) {
                 if (c != 7 && h == (white ? s - 15 : s + 17)) caps.push_back(W(p, s, t1, theirPawn, 0, CAP | EP));
@@ -442,7 +443,7 @@ std::vector<Move> referenceMoves(const Board& b) {
             const bool home = white ? s >= 48 : s <= 15;
             if (occ & bit(s + step)) continue;
             if (promotes) {
-                for (int q : promos) all.push_back(W(p, s, s + step, 0, q + (white ? 0 : 6), PRO));
+                for (Kind q : promos) all.push_back(W(p, s, s + step, 0, pieceOf(white, q), PRO));
                 continue;
             }
             all.push_back(W(p, s, s + step));

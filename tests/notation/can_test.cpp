@@ -10,7 +10,7 @@ namespace {
 
 const AttackTables& tables() { return AttackTables::instance(); }
 
-// A board after one move, so that the top history byte is what that move leaves.
+// A board after one move, so that the top en passant byte is what that move leaves.
 Board after(const char* text, Move m) {
     Board b = fen(text);
     b.doMove(m);
@@ -130,16 +130,16 @@ TEST(CoordinateNotation, GeneratedMovesRoundTrip) {
             if (l.empty()) break;
             for (Move m : l) {
                 std::string in = name(moveFrom(m)) + name(moveTo(m));
-                if (m & PRO) in += "nbrq"[(movePromotion(m) - 2) % 6];
+                if (m & PRO) in += "nbrq"[kindOf(movePromotion(m)) - KNIGHT];
                 ASSERT_EQ(describe(p.parse(in.c_str(), b)), describe(m)) << text << " " << in;
                 std::string out = name(moveFrom(m)) + ((m & CAP) ? "x" : "-") + name(moveTo(m));
                 const int piece = movePiece(m), from = moveFrom(m), to = moveTo(m);
                 if ((piece == W_KING && from == 59 && (to == 57 || to == 61)) ||
                     (piece == B_KING && from == 3 && (to == 1 || to == 5)))
                     out = (to == 57 || to == 1) ? "O-O" : "O-O-O";
-                if (m & PRO) out += "nbrq"[(movePromotion(m) - 2) % 6];
+                if (m & PRO) out += "nbrq"[kindOf(movePromotion(m)) - KNIGHT];
                 ASSERT_EQ(p.format(m, b), out) << text;
-                ASSERT_EQ(formatPlain(m), in) << text;
+                ASSERT_EQ(formatPureCoordinates(m), in) << text;
             }
             b.doMove(l[rng.next(static_cast<unsigned>(l.size()))]);
             if (b.whiteKing() == 0 || b.blackKing() == 0) break;

@@ -103,7 +103,7 @@ struct PlainSearch {
                 pv.assign(1, e.move);
                 pv.insert(pv.end(), child.begin(), child.end());
                 std::string text = std::to_string(best) + " " + std::to_string(nodes) + " ";
-                for (Move m : pv) text += formatPlain(m) + " ";
+                for (Move m : pv) text += formatPureCoordinates(m) + " ";
                 thinking.push_back(text);
             }
         }
@@ -117,7 +117,7 @@ protected:
         captureStdout([&] { game = std::make_unique<Game>(); });
         interpreter = game->interpreter.get();
         searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
-        searcher->plainMoves = true;
+        searcher->pureCoordinates = true;
     }
 
     // Score, node count and variation of each thinking line ("depth score centiseconds nodes pv").
@@ -195,7 +195,7 @@ TEST_F(PlainModelTest, AgreeWithoutTheCaptureSearch) {
 }
 
 TEST_F(PlainModelTest, AgreeAlongAGame) {
-    // Positions reached by play, so that the history byte allows en passant in some of them.
+    // Positions reached by play, so that the en passant stack allows en passant in some of them.
     Board b;
     for (const char* text : {"e2e4", "d7d5", "e4e5", "f7f5", "d2d4", "c7c5", "d4c5", "d5d4", "c2c4"}) {
         MoveList moves;

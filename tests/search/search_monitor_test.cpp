@@ -170,14 +170,14 @@ TEST_F(SearchMonitorTest, WithoutAMonitorOnlyTheSecondsCount) {
 TEST_F(SearchMonitorTest, AMonitorThatNeverStopsChangesNothingButIsAskedInEveryPass) {
     for (const char* position : {kMiddlegame, "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1"}) {
         Board b = fen(position);
-        Move plain = 0, watched = 0;
+        Move unwatched = 0, watched = 0;
         SearchLimits limits;
         limits.seconds = 0;
-        const Printed alone = choose(b, limits, plain);
+        const Printed alone = choose(b, limits, unwatched);
         watch(0);
         const Printed withMonitor = choose(b, limits, watched);
         searcher->monitor = nullptr;
-        EXPECT_EQ(plain, watched) << position;
+        EXPECT_EQ(unwatched, watched) << position;
         EXPECT_EQ(alone.thinking, withMonitor.thinking) << position;
         ASSERT_EQ(alone.passes.size(), withMonitor.passes.size()) << position;
         for (std::size_t i = 0; i < alone.passes.size(); ++i) EXPECT_EQ(alone.passes[i].nodes, withMonitor.passes[i].nodes);

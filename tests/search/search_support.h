@@ -31,12 +31,7 @@ inline pel::Board fen(const char* text) {
 
 // "e2e4"-style description of a move word for failure messages.
 inline std::string describe(pel::Move m) {
-    auto name = [](int s) {
-        std::string n;
-        n += static_cast<char>('a' + 7 - (s & 7));
-        n += static_cast<char>('0' + 8 - (s >> 3));
-        return n;
-    };
+    using unit::name;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s%s (%08x)", name(pel::moveFrom(m)).c_str(), name(pel::moveTo(m)).c_str(),
                   static_cast<unsigned>(m));

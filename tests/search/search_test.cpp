@@ -322,7 +322,7 @@ TEST_F(SearchTest, EveryCallLeavesTheBoardAsItWas) {
     ZivEvaluator eval;
     std::vector<Board> positions;
     for (const char* position : searchtest::samplePositions()) positions.push_back(fen(position));
-    // An en passant capture is available: the history top is not 0.
+    // An en passant capture is available: the en passant origin is not 0.
     Board ep;
     for (const char* m : {"e2e4", "a7a6", "e4e5", "d7d5"}) ep.doMove(can.parse(m, ep));
     positions.push_back(ep);

@@ -67,10 +67,6 @@ struct Rng {
     std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
 };
 
-int kindOf(int piece) { return piece == 0 ? 0 : (piece - 1) % 6 + 1; }
-int fileOf(int sq) { return 7 - (sq & 7); }
-int rankOf(int sq) { return 8 - (sq >> 3); }
-
 std::vector<Move> legalMoves(Board& b) {
     MoveList list;
     generateMoves(san().attackTables(), b, list);
@@ -89,10 +85,9 @@ Move readStandardSan(std::string tok, Board& b) {
     const std::vector<Move> legal = legalMoves(b);
     const bool white = b.whiteToMove();
     if (tok == "O-O" || tok == "0-0" || tok == "O-O-O" || tok == "0-0-0") {
-        const int from = white ? 59 : 3;
-        const int to = tok.size() == 3 ? (white ? 57 : 1) : (white ? 61 : 5);
+        const Castling& c = castlingsOf(white)[tok.size() == 3 ? 0 : 1];  // O-O, else O-O-O
         for (Move m : legal)
-            if (moveFrom(m) == from && moveTo(m) == to && kindOf(b.pieceAt(from)) == 6) return m;
+            if (moveFrom(m) == c.kingFrom && moveTo(m) == c.kingTo && kindOf(b.pieceAt(c.kingFrom)) == KING) return m;
         return 0;
     }
     int kind = 1;
@@ -116,7 +111,7 @@ Move readStandardSan(std::string tok, Board& b) {
     int wantFile = -1, wantRank = -1;
     for (std::size_t k = 0; k + 2 < rest.size(); ++k) {
         if (rest[k] >= 'a' && rest[k] <= 'h') wantFile = rest[k] - 'a';
-        if (rest[k] >= '1' && rest[k] <= '8') wantRank = rest[k] - '0';
+        if (rest[k] >= '1' && rest[k] <= '8') wantRank = rest[k] - '1';
     }
     Move found = 0;
     int n = 0;
@@ -134,7 +129,7 @@ Move readStandardSan(std::string tok, Board& b) {
 
 Move readCoordinate(const std::string& text, Board& b) {
     for (Move m : legalMoves(b))
-        if (formatPlain(m) == text) return m;
+        if (formatPureCoordinates(m) == text) return m;
     return 0;
 }
 
@@ -266,7 +261,7 @@ std::vector<std::vector<std::string>> readEco(const char* path, int& failed) {
                 ok = false;
                 break;
             }
-            moves.push_back(formatPlain(m));
+            moves.push_back(formatPureCoordinates(m));
             b.doMove(m);
         }
         if (!ok) {
