@@ -44,7 +44,7 @@ public:
     // Takes back the last move played since the last set-up; false when there is none.
     bool undoMove();
     void benchmark();
-    // Text of a move for the protocol (coordinate with separator, or plain with -stdmoves).
+    // Text of a move for the protocol (coordinate with separator, or pure coordinates with -stdmoves).
     std::string moveText(Move m, const Board& before);
 
     // In start-up order: created in this order, destroyed in the reverse one.

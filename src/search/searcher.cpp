@@ -293,7 +293,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
         const Child child = scoreChild(board, White, m, e, alpha, always, 1, evaluation, score);
         if (child == Child::Evaluated) {
             // The child's count, done here: its kings stand and its evaluation is known. Every
-            // move here captures, and an evaluated one is a plain capture (Board::psqChangeOf).
+            // move here captures, and an evaluated one is a prechecked capture (Board::psqChangeOf).
             const std::int32_t change = evaluation - e;
             board.doPrecheckedCapture(m, White, change);
             enterNode();
