@@ -5,7 +5,6 @@
 #include <string>
 
 #include "board/bittables.h"
-#include "board/make_unmake.h"
 
 namespace pel {
 

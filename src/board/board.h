@@ -48,7 +48,7 @@ struct Board {
     int pieceAt(int square) const { return mailbox[square]; }
     void addPiece(int code, int square);
     void setPositionWithString(const char* text);
-    // Defined in board/make_unmake.h and always inlined: the search makes and unmakes a move
+    // Defined in board/make_unmake.inl and always inlined: the search makes and unmakes a move
     // at every node, and the call overhead is a tenth of the work there.
     PEL_ALWAYS_INLINE void doMove(Move m);
     PEL_ALWAYS_INLINE void undoMove(Move m);
@@ -106,4 +106,4 @@ inline bool operator!=(const Board& a, const Board& b) { return !(a == b); }
 
 }  // namespace pel
 
-#include "board/make_unmake.h"
+#include "board/make_unmake.inl"

@@ -2,6 +2,7 @@
 #pragma once
 #include "board/bittables.h"
 #include "board/board.h"
+#include "board/sliding_attacks.h"
 #include "movegen/movelist.h"
 
 namespace pel {

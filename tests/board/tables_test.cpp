@@ -5,6 +5,7 @@
 #include <set>
 
 #include "board/random.h"
+#include "board/sliding_attacks.h"
 #include "board/unit_support.h"
 
 using namespace pel;

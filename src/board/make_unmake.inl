@@ -1,9 +1,8 @@
-// Make and unmake, defined inline: the search calls them at every node.
-#pragma once
+// Make and unmake, defined inline: the search calls them at every node. The second half of
+// board.h, which includes it at its end; not a header of its own.
 #include <cstdio>
 
 #include "board/bittables.h"
-#include "board/board.h"
 #include "board/square_tables.h"
 
 namespace pel {
