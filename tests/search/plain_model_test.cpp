@@ -16,6 +16,7 @@
 #include "notation/parser.h"
 #include "search/search_support.h"
 #include "search/searcher.h"
+#include "search/searcher_fixture.h"
 
 namespace {
 
@@ -111,12 +112,10 @@ struct PlainSearch {
     }
 };
 
-class PlainModelTest : public ::testing::Test {
+class PlainModelTest : public searchtest::SearcherTest {
 protected:
     void SetUp() override {
-        captureStdout([&] { game = std::make_unique<Game>(); });
-        interpreter = game->interpreter.get();
-        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
+        SearcherTest::SetUp();
         searcher->pureCoordinates = true;
     }
 
@@ -163,10 +162,6 @@ protected:
         EXPECT_EQ(thinking, thinkingOf(out));
     }
 
-    std::unique_ptr<Game> game;
-    CommandInterpreter* interpreter = nullptr;  // the game's
-    ZivEvaluator evaluator;
-    std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
     AttackTables tables;
     ZivEvaluator eval;
 };

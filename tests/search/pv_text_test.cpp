@@ -21,19 +21,15 @@
 #define private public
 #include "search/searcher.h"
 #undef private
+#include "search/searcher_fixture.h"
 
 namespace {
 
 using namespace pel;
 using searchtest::captureStdout;
 
-class PvTextTest : public ::testing::Test {
+class PvTextTest : public searchtest::SearcherTest {
 protected:
-    void SetUp() override {
-        captureStdout([&] { game = std::make_unique<Game>(); });
-        interpreter = game->interpreter.get();
-        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
-    }
 
     // Fills row 1 of the table with `count` moves from the start position: the prefix, then the
     // cycle over and over.
@@ -53,10 +49,6 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<Game> game;
-    CommandInterpreter* interpreter = nullptr;  // the game's
-    ZivEvaluator evaluator;
-    std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
     CANMoveParser can;
 };
 

@@ -16,6 +16,7 @@
 #include "movegen/attacks.h"
 #include "notation/parser.h"
 #include "search/searcher.h"
+#include "search/searcher_fixture.h"
 
 namespace {
 
@@ -71,13 +72,8 @@ Printed read(const std::string& text) {
     return p;
 }
 
-class SearchMonitorTest : public ::testing::Test {
+class SearchMonitorTest : public searchtest::SearcherTest {
 protected:
-    void SetUp() override {
-        captureStdout([&] { game = std::make_unique<Game>(); });
-        interpreter = game->interpreter.get();
-        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
-    }
 
     // Hands the search the monitor, stopping from question `stopAt` on (0: never).
     void watch(int stopAt) {
@@ -96,11 +92,9 @@ protected:
         return l;
     }
 
+    void TearDown() override { searcher->monitor = nullptr; }
+
     CountingMonitor monitor;
-    std::unique_ptr<Game> game;
-    CommandInterpreter* interpreter = nullptr;  // the game's
-    ZivEvaluator evaluator;
-    std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
     CANMoveParser can;
 };
 

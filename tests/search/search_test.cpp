@@ -19,6 +19,7 @@
 #include "movegen/generate.h"
 #include "notation/parser.h"
 #include "search/searcher.h"
+#include "search/searcher_fixture.h"
 
 namespace {
 
@@ -74,13 +75,11 @@ std::vector<Thinking> thinkingLines(const std::vector<std::string>& ls) {
     return out;
 }
 
-class SearchTest : public ::testing::Test {
+class SearchTest : public searchtest::SearcherTest {
 protected:
     void SetUp() override {
-        captureStdout([&] { game = std::make_unique<Game>(); });
-        interpreter = game->interpreter.get();
+        SearcherTest::SetUp();
         tables = std::make_unique<AttackTables>();
-        searcher = std::make_unique<AlphaBetaNegamaxSearcher>(interpreter, evaluator, AttackTables::instance());
     }
 
     Move parse(const char* text, const Board& b) { return can.parse(text, b); }
@@ -130,11 +129,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::unique_ptr<Game> game;
-    CommandInterpreter* interpreter = nullptr;  // the game's
     std::unique_ptr<AttackTables> tables;
-    ZivEvaluator evaluator;
-    std::unique_ptr<AlphaBetaNegamaxSearcher> searcher;
     CANMoveParser can;
 };
 
