@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/bittables.h"
+#include "board/checks.h"
 #include "board/square_tables.h"
 
 namespace pel {
@@ -22,10 +23,6 @@ inline void toggleRot(Board& b, int s) {
     b.occupied_a1h8 ^= kRot.a1h8_bit[s];
 }
 inline void moveBit(U64& x, U64 from, U64 to) { x = (x ^ from) | to; }
-
-}  // namespace make_detail
-
-namespace make_detail {
 
 inline constexpr const std::int32_t (&kPsq)[16][64] = piece_square_sum.v;
 
@@ -221,6 +218,9 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
 template <bool kCapture>
 PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
+    // The caller's psqChangeOf accepted the move with this change, for the side to move.
+    PEL_EXPECT(white == whiteToMove() && kCapture == ((w & CAPTURE) != 0) &&
+               [&] { std::int32_t c; return psqChangeOf(w, white, c) && c == change; }());
     enPassantStack.push_back(0);
     if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
     const int piece = movePiece(w);

@@ -46,7 +46,6 @@ void Listener::searchStarts() {
     abandon = false;
     seen = 0;
     searchAhead = false;
-    waiting = false;
     lastPoll = std::chrono::steady_clock::time_point{};
 }
 
@@ -93,7 +92,7 @@ void Listener::scan() {
         bool answered = false;
         // An answer now keeps the order: every line before it has been carried out, or, in
         // analysis, none of them changes what the answer depends on (those end the pass).
-        const bool inOrder = !waiting || (interpreter.analyzing && !abandon);
+        const bool inOrder = seen == 0 || (interpreter.analyzing && !abandon);
         if (word == "quit") endProcess();
         if (uci) {
             if (word == "isready") {
@@ -132,7 +131,6 @@ void Listener::scan() {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(seen));
             std::fflush(stdout);
         } else {
-            waiting = true;
             ++seen;
         }
     }

@@ -42,11 +42,11 @@ private:
     LineInput input;
     bool stop = false;
     bool abandon = false;
-    // Scan state: how many waiting lines have been seen, whether one of them starts a search of
-    // its own (xboard: a later move now is then for that search), and whether any line waits.
+    // Scan state: how many waiting lines have been seen (some line waits when this is not 0),
+    // and whether one of them starts a search of its own (xboard: a later move now is then for
+    // that search).
     std::size_t seen = 0;
     bool searchAhead = false;
-    bool waiting = false;
     std::chrono::steady_clock::time_point lastPoll{};
 };
 

@@ -111,8 +111,8 @@ inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64
 // A capture on an opposing corner clears that corner's right: its bit is added to the words
 // out[0..n) of captures by the colour `white`. The two corners are constants here.
 PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, bool white) {
-    const Castling& kingside = kCastlings[white ? 2 : 0];
-    const Castling& queenside = kCastlings[white ? 3 : 1];
+    const Castling& kingside = castlingsOf(!white)[0];
+    const Castling& queenside = castlingsOf(!white)[1];
     if (!(flags & (kingside.right | queenside.right))) return;
     for (int i = 0; i < n; ++i) {
         const int to = moveTo(out[i]);
