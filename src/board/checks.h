@@ -19,3 +19,10 @@ namespace pel {
 #else
 #define PEL_EXPECT(condition) void(0)
 #endif
+
+// A fact the compiler may rely on: checked where PEL_EXPECT checks, assumed elsewhere.
+#if defined(__GNUC__) && !defined(PELLANDOR_CHECKS)
+#define PEL_ASSUME(condition) ((condition) ? void(0) : __builtin_unreachable())
+#else
+#define PEL_ASSUME(condition) PEL_EXPECT(condition)
+#endif

@@ -23,14 +23,26 @@ constexpr std::size_t kMaxPieceMoves = 28;
 
 }  // namespace
 
-U64 appendCapturesOfNextPiece(const AttackTables& t, const Board& b, U64 pieces, MoveList& list) {
-    appendNextPieceCaptures(t, b, b.whiteToMove(), pieces, list);
-    return pieces;
+namespace {
+
+template <bool White>
+void capturesFor(const AttackTables& t, const Board& b, MoveList& list) {
+    PieceCaptures<White> captures(t, b);
+    for (;;) {
+        list.reserveExtra(kMaxPieceCaptures);
+        const int n = captures.next(list.end());
+        if (n == 0) break;
+        list.grewBy(static_cast<std::size_t>(n));
+    }
 }
 
+}  // namespace
+
 void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
-    U64 pieces = captureCandidates(t, b);
-    while (pieces) pieces = appendCapturesOfNextPiece(t, b, pieces, list);
+    if (b.whiteToMove())
+        capturesFor<true>(t, b, list);
+    else
+        capturesFor<false>(t, b, list);
 }
 
 namespace {

@@ -7,58 +7,41 @@
 
 namespace pel {
 
-// Appends the captures of the side to move (the list is normally empty).
-void generateCaptures(const AttackTables& t, const Board& b, MoveList& list);
-// The same captures one piece at a time, so that a search whose first captures cut off never
-// generates the others: captureCandidates gives the own pieces to visit, and each call of
-// appendCapturesOfNextPiece appends the captures of the next of them that has any and returns
-// the pieces still to visit (0 at the end). The board must not change in between.
-inline U64 captureCandidates(const AttackTables& t, const Board& b);
-// The same for a side to move known to the caller (white == b.whiteToMove()), so that a search
-// specialised for one side drops the colour tests.
-PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, bool white);
-U64 appendCapturesOfNextPiece(const AttackTables& t, const Board& b, U64 pieces, MoveList& list);
 // Captures of one piece: at most one per direction (eight for a queen, knight or king), or two
 // targets times four promotions for a pawn (a pawn that can take en passant does not promote).
 constexpr int kMaxPieceCaptures = 8;
-// The same step written to `out` (room for kMaxPieceCaptures): the captures of the next piece
-// of `pieces` that has any, their count returned and the visited pieces taken out of `pieces`.
-// Inline, so that the capture search runs it without a call and without a move list.
-PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces, Move* out);
-// appendCapturesOfNextPiece inline, for a side to move known to the caller, `pieces` updated.
-PEL_ALWAYS_INLINE void appendNextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces,
-                                               MoveList& list) {
-    list.reserveExtra(kMaxPieceCaptures);
-    list.grewBy(static_cast<std::size_t>(nextPieceCaptures(t, b, white, pieces, list.end())));
-}
+
+// The captures of the side to move (White == b.whiteToMove()), one own piece at a time, so that
+// a node whose first captures cut off never generates the others. Compiled for each side, so
+// that the other side's tests fold away, and inline, so that a search node runs it without a
+// call. The board must be the same at every call of next (a move made and unmade in between is
+// fine).
+template <bool White>
+class PieceCaptures {
+public:
+    PEL_ALWAYS_INLINE PieceCaptures(const AttackTables& t, const Board& b);
+    // Writes the captures of the next own piece that has any to `out` (room for
+    // kMaxPieceCaptures) and returns their count; 0 once every piece has been visited.
+    PEL_ALWAYS_INLINE int next(Move* out);
+    const AttackTables& tables() const { return t; }
+    const Board& board() const { return b; }
+
+private:
+    const AttackTables& t;
+    const Board& b;
+    U64 pieces;  // the own pieces still to visit
+};
+
+// Appends the captures of the side to move, in PieceCaptures' order (the list is normally empty).
+void generateCaptures(const AttackTables& t, const Board& b, MoveList& list);
 // Appends the non-captures of the side to move.
 void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list);
-// Defined here, so that the search node that calls it inlines it.
-inline U64 captureCandidates(const AttackTables& t, const Board& b) { return captureCandidates(t, b, b.whiteToMove()); }
-PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, bool white) {
-    const U64 opp = white ? b.b_occupied : b.w_occupied;
-    const U64 own = white ? b.w_occupied : b.b_occupied;
-    const int h = b.enPassantOrigin();
-    // Most pawns capture nothing: find those that can with four shifts, and visit only them
-    // (all pawns when an en passant capture may exist). The visiting order is unchanged.
-    constexpr U64 kFileA = fileBits(FILE_A), kFileH = fileBits(FILE_H);
-    const U64 pawns = white ? b.w_pawn : b.b_pawn;
-    U64 capturingPawns;
-    if (h != 0)
-        capturingPawns = pawns;
-    else if (white)
-        capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
-    else
-        capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
-    // A king that attacks no opposing piece is left out too (one lookup here instead of a visit
-    // in the generator's loop; most kings capture nothing).
-    U64 silent = 0;
-    const U64 kings = white ? b.w_king_squares : b.b_king_squares;
-    if (kings) {
-        const int s = topBit(kings);
-        if (!(t.king_attacks[s] & opp) && kings == t.masks[s]) silent = kings;
-    }
-    return (own & ~pawns & ~silent) | capturingPawns;
+
+// Captures followed by quiet moves, into an emptied list: the order a search visits them in.
+inline void generateMoves(const AttackTables& t, const Board& b, MoveList& list) {
+    list.clear();
+    generateCaptures(t, b, list);
+    generateQuietMoves(t, b, list);
 }
 
 namespace gen_detail {
@@ -123,8 +106,38 @@ PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, b
 
 }  // namespace gen_detail
 
-PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces, Move* out) {
+template <bool White>
+PEL_ALWAYS_INLINE PieceCaptures<White>::PieceCaptures(const AttackTables& tables, const Board& board)
+    : t(tables), b(board) {
+    const bool white = White;
+    const U64 opp = white ? b.b_occupied : b.w_occupied;
+    const U64 own = white ? b.w_occupied : b.b_occupied;
+    // Most pawns capture nothing: find those that can with four shifts, and visit only them
+    // (all pawns when an en passant capture may exist). The visiting order is unchanged.
+    constexpr U64 kFileA = fileBits(FILE_A), kFileH = fileBits(FILE_H);
+    const U64 pawns = white ? b.w_pawn : b.b_pawn;
+    U64 capturingPawns;
+    if (b.enPassantOrigin() != 0)
+        capturingPawns = pawns;
+    else if (white)
+        capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
+    else
+        capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
+    // A king that attacks no opposing piece is left out too (one lookup here instead of a visit
+    // in the loop of next; most kings capture nothing).
+    U64 silent = 0;
+    const U64 kings = white ? b.w_king_squares : b.b_king_squares;
+    if (kings) {
+        const int s = topBit(kings);
+        if (!(t.king_attacks[s] & opp) && kings == t.masks[s]) silent = kings;
+    }
+    pieces = (own & ~pawns & ~silent) | capturingPawns;
+}
+
+template <bool White>
+PEL_ALWAYS_INLINE int PieceCaptures<White>::next(Move* out) {
     using namespace gen_detail;
+    const bool white = White;
     const U64 opp = white ? b.b_occupied : b.w_occupied;
     U64 own = pieces;
     int n = 0;
@@ -160,13 +173,6 @@ PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, b
     pieces = own;
     addRightsOfCapturedCorners(out, n, b.flags, white);
     return n;
-}
-
-// Captures followed by quiet moves, into an emptied list.
-inline void generateMoves(const AttackTables& t, const Board& b, MoveList& list) {
-    list.clear();
-    generateCaptures(t, b, list);
-    generateQuietMoves(t, b, list);
 }
 
 }  // namespace pel

@@ -8,6 +8,7 @@
 
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "movegen/move_picker.h"
 #include "movegen/score_sort.h"
 
 namespace pel {
@@ -176,13 +177,10 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
     // Nothing is searched below a window that cannot be beaten; skip the generation too.
     if (beta < -999999) return -INFINITY_SCORE;
 
-    // Moves: the quiet moves follow the captures in the list; they are generated only once the
-    // captures have been searched without a cut-off, which visits the same moves in the same
-    // order. The captures come one piece at a time, for the same reason.
-    MoveList list;
-    U64 pieces = captureCandidates(*attackTables, board, White);
-    appendNextPieceCaptures(*attackTables, board, White, pieces, list);
-    bool quietDone = false;
+    // Moves: the captures one piece at a time, then the quiet moves, each group generated only
+    // once the moves before it have been searched without a cut-off.
+    MoveBuffer buffer;
+    AllMovesPicker<White> picker(*attackTables, board, buffer);
     // At depth 1 each child is a horizon node: with the capture search it counts itself and its
     // capture-search node, then stands pat when it can; without, it returns its static score.
     const bool horizon = depth == 1;
@@ -190,19 +188,7 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
     const bool always = !useQuiescence || -1 < QUIESCENCE_LIMIT;
     const int childNodes = useQuiescence ? 2 : 1;
     std::int32_t best = -INFINITY_SCORE;
-    for (std::size_t i = 0;; ++i) {
-        while (i == list.size()) {
-            if (pieces) {
-                appendNextPieceCaptures(*attackTables, board, White, pieces, list);
-            } else if (!quietDone) {
-                generateQuietMoves(*attackTables, board, list);
-                quietDone = true;
-            } else {
-                break;
-            }
-        }
-        if (i == list.size()) break;
-        const Move m = list[i];
+    while (const Move m = picker.next()) {
         ++ply;
         alpha = std::max(alpha, best);
         // Child: scored from the move word, searched on an evaluated board, or searched.
@@ -231,7 +217,7 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
             best = score;
             recordPV(m);
         }
-        if (best >= beta || aborted) break;
+        if (best >= beta || aborted) return best;
     }
     return best;
 }
@@ -269,23 +255,12 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
     const std::int32_t stand = White ? e : -e;
     if (depth < QUIESCENCE_LIMIT) return stand;
     if (stand >= beta) return stand;
-    // Captures, one piece at a time: a cut-off spares the generation of the rest. One piece's
-    // captures fit in a small array: no move list to set up and take down.
-    U64 pieces = captureCandidates(*attackTables, board, White);
-    Move list[kMaxPieceCaptures];
-    int count = nextPieceCaptures(*attackTables, board, White, pieces, list);
-    if (count == 0) return stand;
+    // Captures, one piece at a time: a cut-off spares the generation of the rest.
+    CaptureBuffer buffer;
+    CapturePicker<White> picker(*attackTables, board, buffer);
     const bool always = depth - 1 < QUIESCENCE_LIMIT;
     std::int32_t best = stand;
-    for (int i = 0;; ++i) {
-        if (i == count) {
-            // The next piece's captures.
-            if (!pieces) break;
-            i = 0;
-            count = nextPieceCaptures(*attackTables, board, White, pieces, list);
-            if (count == 0) break;
-        }
-        const Move m = list[i];
+    while (const Move m = picker.next()) {
         ++ply;
         alpha = std::max(alpha, best);
         // Child: scored from the move word, searched on an evaluated board, or searched.
@@ -310,7 +285,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
             best = score;
             recordPV(m);
         }
-        if (best >= beta || aborted) break;
+        if (best >= beta || aborted) return best;
     }
     return best;
 }

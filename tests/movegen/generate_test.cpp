@@ -494,8 +494,22 @@ TEST(FullList, MatchesTheRulesOverRandomWalks) {
     EXPECT_GT(positions, 1500);
 }
 
-// The captures one piece at a time: every call appends the captures of exactly one piece (none
-// only at the end), and the calls together give generateCaptures' list, word for word.
+// The captures one piece at a time: every call of next gives the captures of exactly one piece
+// (none only at the end), and the calls together give generateCaptures' list, word for word.
+template <bool White>
+std::vector<Move> capturesPieceByPiece(const Board& b, int& split) {
+    std::vector<Move> l;
+    PieceCaptures<White> captures(tables(), b);
+    Move batch[kMaxPieceCaptures];
+    while (const int n = captures.next(batch)) {
+        for (int i = 0; i < n; ++i) EXPECT_EQ(moveFrom(batch[0]), moveFrom(batch[i])) << "one piece per call";
+        split += !l.empty();
+        l.insert(l.end(), batch, batch + n);
+    }
+    EXPECT_EQ(0, captures.next(batch)) << "stays at the end";
+    return l;
+}
+
 TEST(Captures, OnePieceAtATimeGivesTheSameList) {
     Lcg rng(14);
     int split = 0;
@@ -503,21 +517,9 @@ TEST(Captures, OnePieceAtATimeGivesTheSameList) {
         for (int walk = 0; walk < 4; ++walk) {
             Board b = fen(text);
             for (int ply = 0; ply < 80; ++ply) {
-                std::vector<Move> pieces;
-                MoveList l;
-                U64 left = captureCandidates(tables(), b);
-                while (left) {
-                    const std::size_t before = l.size();
-                    left = appendCapturesOfNextPiece(tables(), b, left, l);
-                    if (l.size() == before) {
-                        ASSERT_EQ(0u, left) << text;
-                        break;
-                    }
-                    for (std::size_t i = before; i < l.size(); ++i)
-                        ASSERT_EQ(moveFrom(l[before]), moveFrom(l[i])) << text << " one piece per call";
-                    split += l.size() > before && before > 0;
-                }
-                ASSERT_EQ(describeAll(std::vector<Move>(l.begin(), l.end())), describeAll(captures(b))) << text << " ply " << ply;
+                const std::vector<Move> l =
+                    b.whiteToMove() ? capturesPieceByPiece<true>(b, split) : capturesPieceByPiece<false>(b, split);
+                ASSERT_EQ(describeAll(l), describeAll(captures(b))) << text << " ply " << ply;
                 MoveList all;
                 generateMoves(tables(), b, all);
                 if (all.empty()) break;
