@@ -36,13 +36,13 @@ void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list);
 // Defined here, so that the search node that calls it inlines it.
 inline U64 captureCandidates(const AttackTables& t, const Board& b) { return captureCandidates(t, b, b.whiteToMove()); }
 PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, bool white) {
-    const U64 opp = white ? b.b_occupied : b.w_occupied;
-    const U64 own = white ? b.w_occupied : b.b_occupied;
+    const U64 opp = b.occupied[!white];
+    const U64 own = b.occupied[white];
     const int h = b.enPassantOrigin();
     // Most pawns capture nothing: find those that can with four shifts, and visit only them
     // (all pawns when an en passant capture may exist). The visiting order is unchanged.
     constexpr U64 kFileA = fileBits(FILE_A), kFileH = fileBits(FILE_H);
-    const U64 pawns = white ? b.w_pawn : b.b_pawn;
+    const U64 pawns = b.pieces[pieceOf(white, PAWN)];
     U64 capturingPawns;
     if (h != 0)
         capturingPawns = pawns;
@@ -53,7 +53,7 @@ PEL_ALWAYS_INLINE U64 captureCandidates(const AttackTables& t, const Board& b, b
     // A king that attacks no opposing piece is left out too (one lookup here instead of a visit
     // in the generator's loop; most kings capture nothing).
     U64 silent = 0;
-    const U64 kings = white ? b.w_king_squares : b.b_king_squares;
+    const U64 kings = b.pieces[pieceOf(white, KING)];
     if (kings) {
         const int s = topBit(kings);
         if (!(t.king_attacks[s] & opp) && kings == t.masks[s]) silent = kings;
@@ -125,7 +125,7 @@ PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, b
 
 PEL_ALWAYS_INLINE int nextPieceCaptures(const AttackTables& t, const Board& b, bool white, U64& pieces, Move* out) {
     using namespace gen_detail;
-    const U64 opp = white ? b.b_occupied : b.w_occupied;
+    const U64 opp = b.occupied[!white];
     U64 own = pieces;
     int n = 0;
     while (own) {

@@ -14,8 +14,8 @@ namespace {
 
 void expectConsistent(const Board& b, ZivEvaluator& eval, const char* where) {
     for (int s = 0; s < 64; ++s) ASSERT_EQ(b.pieceAtFromBitboards(s), b.pieceAt(s)) << where << " square " << s;
-    ASSERT_EQ(b.w_occupied ^ b.w_pawn ^ b.w_knight ^ b.w_bishop ^ b.w_rook ^ b.w_queen, b.whiteKing()) << where;
-    ASSERT_EQ(b.b_occupied ^ b.b_pawn ^ b.b_knight ^ b.b_bishop ^ b.b_rook ^ b.b_queen, b.blackKing()) << where;
+    ASSERT_EQ(b.occupied[WHITE] ^ b.pieces[W_PAWN] ^ b.pieces[W_KNIGHT] ^ b.pieces[W_BISHOP] ^ b.pieces[W_ROOK] ^ b.pieces[W_QUEEN], b.whiteKing()) << where;
+    ASSERT_EQ(b.occupied[BLACK] ^ b.pieces[B_PAWN] ^ b.pieces[B_KNIGHT] ^ b.pieces[B_BISHOP] ^ b.pieces[B_ROOK] ^ b.pieces[B_QUEEN], b.blackKing()) << where;
     ASSERT_EQ(eval.evaluateFromScratch(b), eval.evaluate(b)) << where;
 }
 

@@ -82,8 +82,6 @@ TEST(MakeUnmake, PrecheckedMovesMatchDoMove) {
     auto same = [](const Board& a, const Board& b) {
         if (auto r = sameState(Snapshot(a), Snapshot(b)); !r) return r;
         if (a.psqScore != b.psqScore) return ::testing::AssertionFailure() << "psqScore " << a.psqScore << " vs " << b.psqScore;
-        if (a.w_king_squares != b.w_king_squares || a.b_king_squares != b.b_king_squares)
-            return ::testing::AssertionFailure() << "king squares";
         return ::testing::AssertionSuccess();
     };
     for (const char* text : samplePositions()) {
@@ -213,13 +211,13 @@ TEST(MakeUnmake, EnPassantRemovesThePassedPawn) {
         b.doMove(m);
         EXPECT_EQ(b.pieceAt(28), EMPTY);
         EXPECT_EQ(b.pieceAt(20), W_PAWN);
-        EXPECT_EQ(b.b_pawn, 0u);
-        EXPECT_EQ(b.b_occupied, bit(sq("e8")));
+        EXPECT_EQ(b.pieces[B_PAWN], 0u);
+        EXPECT_EQ(b.occupied[BLACK], bit(sq("e8")));
         EXPECT_TRUE(consistent(b));
         b.undoMove(m);
         EXPECT_EQ(b.pieceAt(28), B_PAWN);
         EXPECT_EQ(b.pieceAt(20), EMPTY);
-        EXPECT_EQ((b.w_occupied | b.b_occupied) & bit(20), 0u);
+        EXPECT_EQ((b.occupied[WHITE] | b.occupied[BLACK]) & bit(20), 0u);
         EXPECT_TRUE(consistent(b));
         EXPECT_TRUE(sameState(before, Snapshot(b)));
     }
@@ -231,7 +229,7 @@ TEST(MakeUnmake, EnPassantRemovesThePassedPawn) {
         b.doMove(m);
         EXPECT_EQ(b.pieceAt(35), EMPTY);
         EXPECT_EQ(b.pieceAt(43), B_PAWN);
-        EXPECT_EQ(b.w_pawn, 0u);
+        EXPECT_EQ(b.pieces[W_PAWN], 0u);
         EXPECT_TRUE(consistent(b));
         b.undoMove(m);
         EXPECT_TRUE(sameState(before, Snapshot(b)));
@@ -245,9 +243,9 @@ TEST(MakeUnmake, CapturingPromotionIntoCorner) {
     const Move m = W(W_PAWN, 14, 7, B_ROOK, W_QUEEN, CAP | PRO | CBQ);
     b.doMove(m);
     EXPECT_EQ(b.pieceAt(7), W_QUEEN);
-    EXPECT_EQ(b.w_queen, bit(7));
-    EXPECT_EQ(b.w_pawn, 0u);
-    EXPECT_EQ(b.b_rook, 0u);
+    EXPECT_EQ(b.pieces[W_QUEEN], bit(7));
+    EXPECT_EQ(b.pieces[W_PAWN], 0u);
+    EXPECT_EQ(b.pieces[B_ROOK], 0u);
     EXPECT_EQ(b.pieceAt(14), EMPTY);
     EXPECT_EQ(b.flags & CASTLE_BLACK_QUEENSIDE, 0);
     EXPECT_TRUE(consistent(b));
