@@ -34,6 +34,50 @@ void Board::addPiece(int code, int s) {
     putPiece(code, isWhite(code), s);  // callers place pieces on empty squares
 }
 
+// A promotion (a failed one leaves a king on the square, as the mailbox then says), an en
+// passant capture or castling; a pawn word with the en passant bit that captures nothing is an
+// ordinary pawn move.
+void Board::makeSpecial(Move w) {
+    const int piece = movePiece(w), from = moveFrom(w), to = moveTo(w);
+    const bool white = isWhite(piece);
+    if (kindOf(piece, white) == KING) {
+        const Castling& c = *castlingOf(white, from, to);
+        relocatePiece(c.rook, white, c.rookFrom, c.rookTo);
+        relocatePiece(piece, white, from, to);
+    } else if (w & PROMOTION) {
+        const int promo = movePromotion(w);
+        const bool ok = promo >= pieceOf(white, KNIGHT) && promo <= pieceOf(white, QUEEN);
+        if (w & CAPTURE) removePiece<KEEP_SCORE>(mailbox[to], !white, to);
+        removePiece(piece, white, from);
+        if (!ok) std::fputs("Erreur promotionpiece", stdout);
+        putPiece(ok ? promo : pieceOf(white, KING), white, to);
+    } else if (w & CAPTURE) {
+        const int v = white ? to + 8 : to - 8;  // the pawn taken stands behind `to`
+        removePiece(mailbox[v], !white, v);
+        relocatePiece(piece, white, from, to);
+    } else {
+        if ((white ? from - to : to - from) == 16) enPassantStack.back() = static_cast<std::uint8_t>(from);
+        relocatePiece(piece, white, from, to);
+    }
+}
+
+void Board::unmakeSpecial(Move w) {
+    const int piece = movePiece(w), from = moveFrom(w), to = moveTo(w);
+    const bool white = isWhite(piece);
+    if (kindOf(piece, white) == KING) {
+        const Castling& c = *castlingOf(white, from, to);
+        relocatePiece(piece, white, to, from);
+        relocatePiece(c.rook, white, c.rookTo, c.rookFrom);
+    } else if (w & PROMOTION) {
+        removePiece(mailbox[to], white, to);  // the promoted piece, or the king of a failed promotion
+        putPiece(piece, white, from);
+        if (w & CAPTURE) restorePiece<KEEP_ALL>(moveCaptured(w), to);
+    } else {
+        relocatePiece(piece, white, to, from);
+        if (w & CAPTURE) restorePiece<KEEP_ALL>(moveCaptured(w), white ? to + 8 : to - 8);
+    }
+}
+
 void Board::setPositionWithString(const char* text) {
     int cells[64] = {0};
     const char* q = text;

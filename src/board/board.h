@@ -104,6 +104,10 @@ private:
     PEL_ALWAYS_INLINE void undoPrechecked(Move m, bool white, std::int32_t change);
     template <int kKeep>
     void restorePiece(int code, int square);
+    // The board part of doMove and undoMove for promotions, en passant captures and castling, out
+    // of line: rare in the search, they would crowd the inlined make and unmake.
+    void makeSpecial(Move m);
+    void unmakeSpecial(Move m);
 };
 
 bool operator==(const Board& a, const Board& b);

@@ -75,6 +75,12 @@ inline void Board::restorePiece(int code, int s) {
     putPiece<kKeep>(code, isWhite(code), s);
 }
 
+// Promotions, en passant captures and castling: the words that makeSpecial and unmakeSpecial take.
+inline bool isSpecialMove(Move w, Kind kind, bool white) {
+    if (kind == PAWN) return (w & (PROMOTION | EN_PASSANT)) != 0;
+    return kind == KING && !(w & CAPTURE) && castlingOf(white, moveFrom(w), moveTo(w));
+}
+
 PEL_ALWAYS_INLINE void Board::doMove(Move w) {
     using namespace make_detail;
     enPassantStack.push_back(0);
@@ -89,32 +95,15 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
     const bool white = isWhite(piece);
     const Kind kind = kindOf(piece, white);
 
-    if (kind == PAWN && (w & PROMOTION)) {
-        const int promo = movePromotion(w);
-        const bool ok = promo >= pieceOf(white, KNIGHT) && promo <= pieceOf(white, QUEEN);
-        if (w & CAPTURE) removePiece<KEEP_SCORE>(mailbox[to], !white, to);
-        removePiece(piece, white, from);
-        if (!ok) std::fputs("Erreur promotionpiece", stdout);
-        // Without a promoted piece the square holds a king, as the mailbox then says.
-        putPiece(ok ? promo : pieceOf(white, KING), white, to);
+    if (isSpecialMove(w, kind, white)) {
+        makeSpecial(w);
+    } else if (w & CAPTURE) {
+        removePiece<KEEP_SCORE>(mailbox[to], !white, to);
+        relocatePiece<KEEP_SCORE>(piece, white, from, to);
+        toggleRot(*this, from);  // the target stays occupied
     } else {
-        const Castling* c;
-        if (w & CAPTURE) {
-            if (kind == PAWN && (w & EN_PASSANT)) {
-                const int v = white ? to + 8 : to - 8;  // the pawn taken stands behind `to`
-                removePiece(mailbox[v], !white, v);
-                relocatePiece(piece, white, from, to);
-            } else {
-                removePiece<KEEP_SCORE>(mailbox[to], !white, to);
-                relocatePiece<KEEP_SCORE>(piece, white, from, to);
-                toggleRot(*this, from);
-            }
-        } else {
-            if (kind == KING && (c = castlingOf(white, from, to))) relocatePiece(c->rook, white, c->rookFrom, c->rookTo);
-            else if (kind == PAWN && (white ? from - to : to - from) == 16)
-                enPassantStack.back() = static_cast<std::uint8_t>(from);
-            relocatePiece(piece, white, from, to);
-        }
+        if (kind == PAWN && (white ? from - to : to - from) == 16) enPassantStack.back() = static_cast<std::uint8_t>(from);
+        relocatePiece(piece, white, from, to);
     }
     flags ^= WHITE_TO_MOVE;
 }
@@ -133,28 +122,15 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
     const int from = moveFrom(w), to = moveTo(w);
     const bool white = isWhite(piece);
     const Kind kind = kindOf(piece, white);
-    const int captured = moveCaptured(w);
 
-    if (kind == PAWN && (w & PROMOTION)) {
-        removePiece(mailbox[to], white, to);  // the promoted piece, or the king of a failed promotion
-        putPiece(piece, white, from);
-        if (w & CAPTURE) restorePiece<KEEP_ALL>(captured, to);
-        return;
-    }
-
-    if (w & CAPTURE) {
-        if (kind == PAWN && (w & EN_PASSANT)) {
-            relocatePiece(piece, white, to, from);
-            restorePiece<KEEP_ALL>(captured, white ? to + 8 : to - 8);
-        } else {
-            relocatePiece<KEEP_SCORE>(piece, white, to, from);
-            setRot(*this, from);
-            restorePiece<KEEP_SCORE>(captured, to);
-        }
+    if (isSpecialMove(w, kind, white)) {
+        unmakeSpecial(w);
+    } else if (w & CAPTURE) {
+        relocatePiece<KEEP_SCORE>(piece, white, to, from);
+        setRot(*this, from);  // the target stays occupied
+        restorePiece<KEEP_SCORE>(moveCaptured(w), to);
     } else {
-        const Castling* c;
         relocatePiece(piece, white, to, from);
-        if (kind == KING && (c = castlingOf(white, from, to))) relocatePiece(c->rook, white, c->rookTo, c->rookFrom);
     }
 }
 
