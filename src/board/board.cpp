@@ -161,8 +161,8 @@ void Board::show() const {
 
 bool operator==(const Board& a, const Board& b) {
     if (a.occupied[WHITE] != b.occupied[WHITE] || a.occupied[BLACK] != b.occupied[BLACK] ||
-        a.occupied_rl90 != b.occupied_rl90 || a.occupied_a8h1 != b.occupied_a8h1 || a.occupied_a1h8 != b.occupied_a1h8 ||
-        a.flags != b.flags)
+        a.occupied_rl90 != b.occupied_rl90 || a.occupied_a8h1 != b.occupied_a8h1 ||
+        a.occupied_a1h8 != b.occupied_a1h8 || a.flags != b.flags)
         return false;
     for (int code = W_PAWN; code <= B_KING; ++code)
         if (a.pieces[code] != b.pieces[code]) return false;

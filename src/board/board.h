@@ -24,7 +24,7 @@ constexpr int EP_FILE = 0x00F;
 extern const char* const START_POSITION;
 
 struct Board {
-    // Each colour's squares, kings included, indexed by colourIndex (Black 0, White 1).
+    // Each colour's squares, kings included, indexed by Colour (BLACK 0, WHITE 1) or by a bool `white`.
     U64 occupied[2] = {0, 0};
     U64 occupied_rl90 = 0;
     U64 occupied_a8h1 = 0;
@@ -77,6 +77,7 @@ struct Board {
     // The origin of the two-square advance just made, which can be taken en passant; else 0.
     int enPassantOrigin() const { return enPassantStack.back(); }
 
+    // The king squares, empty once a king is taken.
     U64 whiteKing() const { return pieces[W_KING]; }
     U64 blackKing() const { return pieces[B_KING]; }
 

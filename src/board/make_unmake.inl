@@ -102,7 +102,8 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
         relocatePiece<KEEP_SCORE>(piece, white, from, to);
         toggleRot(*this, from);  // the target stays occupied
     } else {
-        if (kind == PAWN && (white ? from - to : to - from) == 16) enPassantStack.back() = static_cast<std::uint8_t>(from);
+        if (kind == PAWN && (white ? from - to : to - from) == 16)
+            enPassantStack.back() = static_cast<std::uint8_t>(from);
         relocatePiece(piece, white, from, to);
     }
     flags ^= WHITE_TO_MOVE;

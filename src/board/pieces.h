@@ -24,7 +24,6 @@ constexpr Piece pieceOf(bool white, Kind kind) { return static_cast<Piece>(white
 // Index of a colour in per-colour arrays (Board::occupied): Black 0, White 1, as the `side` of
 // attackedSquares, so that a bool `white` indexes them as it is.
 enum Colour : int { BLACK = 0, WHITE = 1 };
-constexpr int colourIndex(bool white) { return white ? WHITE : BLACK; }
 
 // Square indices: each rank from the h-file to the a-file, rank 8 first.
 // clang-format off

@@ -32,8 +32,12 @@ std::int32_t ZivEvaluator::evaluateFromScratch(const Board& b) const {
     score -= sumTable(b.pieces[B_KNIGHT], knight_table, material_value[KNIGHT], masks);
     score -= sumTable(b.pieces[B_BISHOP], bishop_table, material_value[BISHOP], masks);
     score -= material_value[ROOK] * count(b.pieces[B_ROOK]) + material_value[QUEEN] * count(b.pieces[B_QUEEN]);
-    const U64 wk = b.occupied[WHITE] ^ b.pieces[W_PAWN] ^ b.pieces[W_KNIGHT] ^ b.pieces[W_BISHOP] ^ b.pieces[W_ROOK] ^ b.pieces[W_QUEEN];
-    const U64 bk = b.occupied[BLACK] ^ b.pieces[B_PAWN] ^ b.pieces[B_KNIGHT] ^ b.pieces[B_BISHOP] ^ b.pieces[B_ROOK] ^ b.pieces[B_QUEEN];
+    // The kings: each colour's squares without its pawns to queens.
+    U64 wk = b.occupied[WHITE], bk = b.occupied[BLACK];
+    for (const Kind kind : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) {
+        wk ^= b.pieces[pieceOf(true, kind)];
+        bk ^= b.pieces[pieceOf(false, kind)];
+    }
     if (wk) score += w_king_table[highestBit(wk)];
     if (bk) score -= b_king_table[highestBit(bk)];
     return score;

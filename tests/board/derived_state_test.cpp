@@ -14,8 +14,11 @@ namespace {
 
 void expectConsistent(const Board& b, ZivEvaluator& eval, const char* where) {
     for (int s = 0; s < 64; ++s) ASSERT_EQ(b.pieceAtFromBitboards(s), b.pieceAt(s)) << where << " square " << s;
-    ASSERT_EQ(b.occupied[WHITE] ^ b.pieces[W_PAWN] ^ b.pieces[W_KNIGHT] ^ b.pieces[W_BISHOP] ^ b.pieces[W_ROOK] ^ b.pieces[W_QUEEN], b.whiteKing()) << where;
-    ASSERT_EQ(b.occupied[BLACK] ^ b.pieces[B_PAWN] ^ b.pieces[B_KNIGHT] ^ b.pieces[B_BISHOP] ^ b.pieces[B_ROOK] ^ b.pieces[B_QUEEN], b.blackKing()) << where;
+    for (const bool white : {true, false}) {
+        U64 king = b.occupied[white];
+        for (const Kind kind : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) king ^= b.pieces[pieceOf(white, kind)];
+        ASSERT_EQ(king, b.pieces[pieceOf(white, KING)]) << where << (white ? " white" : " black");
+    }
     ASSERT_EQ(eval.evaluateFromScratch(b), eval.evaluate(b)) << where;
 }
 

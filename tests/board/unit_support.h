@@ -253,7 +253,7 @@ inline ::testing::AssertionResult consistent(const pel::Board& b) {
     if (b.occupied[pel::WHITE] & b.occupied[pel::BLACK]) return ::testing::AssertionFailure() << "colours overlap";
     U64 seen = 0, colour[2] = {0, 0};
     for (int code = pel::W_PAWN; code <= pel::B_KING; ++code) {
-        if (seen & b.pieces[code]) return ::testing::AssertionFailure() << "piece board " << code << " overlaps another";
+        if (seen & b.pieces[code]) return ::testing::AssertionFailure() << "piece board " << code << " overlaps";
         seen |= b.pieces[code];
         colour[pel::isWhite(code) ? pel::WHITE : pel::BLACK] |= b.pieces[code];
     }
