@@ -26,6 +26,13 @@ inline void moveBit(U64& x, U64 from, U64 to) { x = (x ^ from) | to; }
 
 inline constexpr const std::int32_t (&kPsq)[16][64] = piece_square_sum.v;
 
+// Promotions, en passant captures and castling (a pawn's word with the en passant bit counts
+// whether it captures or not): the words that makeSpecial and unmakeSpecial take.
+inline bool isSpecialMove(Move w, Kind kind, bool white) {
+    if (kind == PAWN) return (w & (PROMOTION | EN_PASSANT)) != 0;
+    return kind == KING && !(w & CAPTURE) && castlingOf(white, moveFrom(w), moveTo(w));
+}
+
 }  // namespace make_detail
 
 template <int kKeep>
@@ -73,12 +80,6 @@ inline void Board::restorePiece(int code, int s) {
         return;
     }
     putPiece<kKeep>(code, isWhite(code), s);
-}
-
-// Promotions, en passant captures and castling: the words that makeSpecial and unmakeSpecial take.
-inline bool isSpecialMove(Move w, Kind kind, bool white) {
-    if (kind == PAWN) return (w & (PROMOTION | EN_PASSANT)) != 0;
-    return kind == KING && !(w & CAPTURE) && castlingOf(white, moveFrom(w), moveTo(w));
 }
 
 PEL_ALWAYS_INLINE void Board::doMove(Move w) {
