@@ -10,13 +10,6 @@ namespace pel {
 
 const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-U64 Board::* const Board::kPieceBoards[16] = {
-    &Board::scratch, &Board::w_pawn,   &Board::w_knight, &Board::w_bishop, &Board::w_rook, &Board::w_queen,
-    &Board::scratch, &Board::b_pawn,   &Board::b_knight, &Board::b_bishop, &Board::b_rook, &Board::b_queen,
-    &Board::scratch, &Board::scratch,  &Board::scratch,  &Board::scratch};
-
-using make_detail::setRot;
-
 Board::Board() : masks(BitTables::instance().masks), mailbox() {
     enPassantStack.reserve(64);
     enPassantStack.push_back(0);
@@ -25,21 +18,11 @@ Board::Board() : masks(BitTables::instance().masks), mailbox() {
 
 int Board::pieceAtFromBitboards(int s) const {
     const U64 m = masks[s];
-    if (!((w_occupied | b_occupied) & m)) return EMPTY;
-    if (w_occupied & m) {
-        if (w_pawn & m) return W_PAWN;
-        if (w_rook & m) return W_ROOK;
-        if (w_bishop & m) return W_BISHOP;
-        if (w_knight & m) return W_KNIGHT;
-        if (w_queen & m) return W_QUEEN;
-        return W_KING;
-    }
-    if (b_pawn & m) return B_PAWN;
-    if (b_rook & m) return B_ROOK;
-    if (b_bishop & m) return B_BISHOP;
-    if (b_knight & m) return B_KNIGHT;
-    if (b_queen & m) return B_QUEEN;
-    return B_KING;
+    const bool white = (occupied[WHITE] & m) != 0;
+    if (!white && !(occupied[BLACK] & m)) return EMPTY;
+    for (const Kind kind : {PAWN, ROOK, BISHOP, KNIGHT, QUEEN})
+        if (pieces[pieceOf(white, kind)] & m) return pieceOf(white, kind);
+    return pieceOf(white, KING);
 }
 
 void Board::addPiece(int code, int s) {
@@ -48,19 +31,51 @@ void Board::addPiece(int code, int s) {
         return;
     }
     if (code == EMPTY) return;
-    const U64 m = masks[s];
-    if (isWhite(code)) {
-        if (code != W_KING) pieceBoard(code) |= m;
-        else w_king_squares |= m;
-        w_occupied |= m;
+    putPiece(code, isWhite(code), s);  // callers place pieces on empty squares
+}
+
+// A promotion (a failed one leaves a king on the square, as the mailbox then says), an en
+// passant capture or castling; a pawn word with the en passant bit that captures nothing is an
+// ordinary pawn move.
+void Board::makeSpecial(Move w) {
+    const int piece = movePiece(w), from = moveFrom(w), to = moveTo(w);
+    const bool white = isWhite(piece);
+    if (kindOf(piece, white) == KING) {
+        const Castling& c = *castlingOf(white, from, to);
+        relocatePiece(c.rook, white, c.rookFrom, c.rookTo);
+        relocatePiece(piece, white, from, to);
+    } else if (w & PROMOTION) {
+        const int promo = movePromotion(w);
+        const bool ok = promo >= pieceOf(white, KNIGHT) && promo <= pieceOf(white, QUEEN);
+        if (w & CAPTURE) removePiece<KEEP_SCORE>(mailbox[to], !white, to);
+        removePiece(piece, white, from);
+        if (!ok) std::fputs("Erreur promotionpiece", stdout);
+        putPiece(ok ? promo : pieceOf(white, KING), white, to);
+    } else if (w & CAPTURE) {
+        const int v = white ? to + 8 : to - 8;  // the pawn taken stands behind `to`
+        removePiece(mailbox[v], !white, v);
+        relocatePiece(piece, white, from, to);
     } else {
-        if (code != B_KING) pieceBoard(code) |= m;
-        else b_king_squares |= m;
-        b_occupied |= m;
+        if ((white ? from - to : to - from) == 16) enPassantStack.back() = static_cast<std::uint8_t>(from);
+        relocatePiece(piece, white, from, to);
     }
-    setRot(*this, s);
-    mailbox[s] = static_cast<std::uint8_t>(code);  // callers place pieces on empty squares
-    psqScore += piece_square_sum.v[code][s];
+}
+
+void Board::unmakeSpecial(Move w) {
+    const int piece = movePiece(w), from = moveFrom(w), to = moveTo(w);
+    const bool white = isWhite(piece);
+    if (kindOf(piece, white) == KING) {
+        const Castling& c = *castlingOf(white, from, to);
+        relocatePiece(piece, white, to, from);
+        relocatePiece(c.rook, white, c.rookTo, c.rookFrom);
+    } else if (w & PROMOTION) {
+        removePiece(mailbox[to], white, to);  // the promoted piece, or the king of a failed promotion
+        putPiece(piece, white, from);
+        if (w & CAPTURE) restorePiece<KEEP_ALL>(moveCaptured(w), to);
+    } else {
+        relocatePiece(piece, white, to, from);
+        if (w & CAPTURE) restorePiece<KEEP_ALL>(moveCaptured(w), white ? to + 8 : to - 8);
+    }
 }
 
 void Board::setPositionWithString(const char* text) {
@@ -93,10 +108,8 @@ void Board::setPositionWithString(const char* text) {
                 }
         }
     }
-    w_occupied = b_occupied = occupied_rl90 = occupied_a8h1 = occupied_a1h8 = 0;
-    w_pawn = w_knight = w_bishop = w_rook = w_queen = 0;
-    b_pawn = b_knight = b_bishop = b_rook = b_queen = 0;
-    w_king_squares = b_king_squares = 0;
+    occupied[WHITE] = occupied[BLACK] = occupied_rl90 = occupied_a8h1 = occupied_a1h8 = 0;
+    for (U64& board : pieces) board = 0;
     std::memset(mailbox, 0, sizeof mailbox);
     psqScore = 0;
     for (int i = 0; i < 64; ++i) addPiece(cells[i], squareAt(i & 7, RANK_8 - (i >> 3)));  // cells[0] is a8
@@ -147,11 +160,13 @@ void Board::show() const {
 }
 
 bool operator==(const Board& a, const Board& b) {
-    return a.w_occupied == b.w_occupied && a.b_occupied == b.b_occupied && a.occupied_rl90 == b.occupied_rl90 &&
-           a.occupied_a8h1 == b.occupied_a8h1 && a.occupied_a1h8 == b.occupied_a1h8 && a.w_pawn == b.w_pawn &&
-           a.w_knight == b.w_knight && a.w_bishop == b.w_bishop && a.w_rook == b.w_rook &&
-           a.w_queen == b.w_queen && a.b_pawn == b.b_pawn && a.b_knight == b.b_knight &&
-           a.b_bishop == b.b_bishop && a.b_rook == b.b_rook && a.b_queen == b.b_queen && a.flags == b.flags;
+    if (a.occupied[WHITE] != b.occupied[WHITE] || a.occupied[BLACK] != b.occupied[BLACK] ||
+        a.occupied_rl90 != b.occupied_rl90 || a.occupied_a8h1 != b.occupied_a8h1 ||
+        a.occupied_a1h8 != b.occupied_a1h8 || a.flags != b.flags)
+        return false;
+    for (int code = W_PAWN; code <= B_KING; ++code)
+        if (a.pieces[code] != b.pieces[code]) return false;
+    return true;
 }
 
 }  // namespace pel

@@ -24,21 +24,23 @@ constexpr int EP_FILE = 0x00F;
 extern const char* const START_POSITION;
 
 struct Board {
-    U64 w_occupied = 0;
-    U64 b_occupied = 0;
+    // Each colour's squares, kings included, indexed by Colour (BLACK 0, WHITE 1) or by a bool `white`.
+    U64 occupied[2] = {0, 0};
     U64 occupied_rl90 = 0;
     U64 occupied_a8h1 = 0;
     U64 occupied_a1h8 = 0;
-    U64 w_pawn = 0, w_knight = 0, w_bishop = 0, w_rook = 0, w_queen = 0;
-    U64 b_pawn = 0, b_knight = 0, b_bishop = 0, b_rook = 0, b_queen = 0;
+    // The squares of each piece code W_PAWN..B_KING, kings included; codes 0 and 13..15 hold no
+    // piece, so that any four-bit code of a move word indexes the array.
+    U64 pieces[16] = {};
     int flags = 0;
     // One byte per move made: the origin square of a pawn's two-square advance, else 0.
     std::vector<std::uint8_t> enPassantStack;
     const U64* masks;
     // Piece code per square, kept beside the bitboards so that pieceAt is one load.
     std::uint8_t mailbox[64];
-    // Material and square-table sum of all pieces but the kings (White positive), kept by
-    // addPiece, doMove and undoMove so that the evaluation needs no scan of the board.
+    // Material and square-table sum of all pieces but the kings (White positive), kept by the
+    // primitives below (a king's entries in piece_square_sum are 0) so that the evaluation needs
+    // no scan of the board.
     std::int32_t psqScore = 0;
 
     Board();
@@ -75,21 +77,25 @@ struct Board {
     // The origin of the two-square advance just made, which can be taken en passant; else 0.
     int enPassantOrigin() const { return enPassantStack.back(); }
 
-    // Bitboard of a piece code 1..5 / 7..11 (kings have none; 0, 6 and 12 map to a scratch word).
-    static U64 Board::* const kPieceBoards[16];
-    U64& pieceBoard(int code) { return this->*kPieceBoards[code]; }
-    const U64& pieceBoard(int code) const { return this->*kPieceBoards[code]; }
-    U64 scratch = 0;
-
-    // The king squares: each colour's occupancy without its five piece boards. Kept as two
-    // derived boards so that the search's king test on every node is one load.
-    U64 whiteKing() const { return w_king_squares; }
-    U64 blackKing() const { return b_king_squares; }
-    U64 w_king_squares = 0;
-    U64 b_king_squares = 0;
+    // The king squares, empty once a king is taken.
+    U64 whiteKing() const { return pieces[W_KING]; }
+    U64 blackKing() const { return pieces[B_KING]; }
 
     // pieceAt computed from the bitboards alone, in the documented test order.
     int pieceAtFromBitboards(int square) const;
+
+    // The primitives that make and unmake are built from: put a piece of the colour `white` on an
+    // empty square, take it off its square, move it to another square. Each keeps the piece board,
+    // the colour's occupancy and the mailbox in step, and what kKeep names of the rest: the
+    // prechecked paths add the change they were given instead of the square values, and a
+    // capture, whose target stays occupied, updates the rotated boards itself.
+    enum : int { KEEP_SCORE = 1, KEEP_ROTATED = 2, KEEP_ALL = KEEP_SCORE | KEEP_ROTATED };
+    template <int kKeep = KEEP_ALL>
+    PEL_ALWAYS_INLINE void putPiece(int code, bool white, int square);
+    template <int kKeep = KEEP_ALL>
+    PEL_ALWAYS_INLINE void removePiece(int code, bool white, int square);
+    template <int kKeep = KEEP_ALL>
+    PEL_ALWAYS_INLINE void relocatePiece(int code, bool white, int from, int to);
 
 private:
     // The paths of doPrecheckedMove and undoPrecheckedMove, for a capture or a quiet move.
@@ -97,8 +103,12 @@ private:
     PEL_ALWAYS_INLINE void doPrechecked(Move m, bool white, std::int32_t change);
     template <bool kCapture>
     PEL_ALWAYS_INLINE void undoPrechecked(Move m, bool white, std::int32_t change);
-    void removeOpponent(bool white, int square);
+    template <int kKeep>
     void restorePiece(int code, int square);
+    // The board part of doMove and undoMove for promotions, en passant captures and castling, out
+    // of line: rare in the search, they would crowd the inlined make and unmake.
+    void makeSpecial(Move m);
+    void unmakeSpecial(Move m);
 };
 
 bool operator==(const Board& a, const Board& b);

@@ -26,40 +26,60 @@ inline void moveBit(U64& x, U64 from, U64 to) { x = (x ^ from) | to; }
 
 inline constexpr const std::int32_t (&kPsq)[16][64] = piece_square_sum.v;
 
+// Promotions, en passant captures and castling (a pawn's word with the en passant bit counts
+// whether it captures or not): the words that makeSpecial and unmakeSpecial take.
+inline bool isSpecialMove(Move w, Kind kind, bool white) {
+    if (kind == PAWN) return (w & (PROMOTION | EN_PASSANT)) != 0;
+    return kind == KING && !(w & CAPTURE) && castlingOf(white, moveFrom(w), moveTo(w));
+}
+
 }  // namespace make_detail
 
-// addPiece for unmake: the square is known to be empty and the code comes from the word.
-inline void Board::restorePiece(int code, int s) {
+template <int kKeep>
+PEL_ALWAYS_INLINE void Board::putPiece(int code, bool white, int s) {
     using namespace make_detail;
+    const U64 m = masks[s];
+    pieces[code] |= m;
+    occupied[white] |= m;
+    if constexpr (kKeep & KEEP_ROTATED) setRot(*this, s);
+    mailbox[s] = static_cast<std::uint8_t>(code);
+    if constexpr (kKeep & KEEP_SCORE) psqScore += kPsq[code][s];
+}
+
+template <int kKeep>
+PEL_ALWAYS_INLINE void Board::removePiece(int code, bool white, int s) {
+    using namespace make_detail;
+    const U64 m = masks[s];
+    pieces[code] ^= m;
+    occupied[white] ^= m;
+    if constexpr (kKeep & KEEP_ROTATED) toggleRot(*this, s);
+    mailbox[s] = 0;
+    if constexpr (kKeep & KEEP_SCORE) psqScore -= kPsq[code][s];
+}
+
+template <int kKeep>
+PEL_ALWAYS_INLINE void Board::relocatePiece(int code, bool white, int from, int to) {
+    using namespace make_detail;
+    const U64 mf = masks[from], mt = masks[to];
+    moveBit(pieces[code], mf, mt);
+    moveBit(occupied[white], mf, mt);
+    if constexpr (kKeep & KEEP_ROTATED) {
+        toggleRot(*this, from);
+        setRot(*this, to);
+    }
+    mailbox[from] = 0;
+    mailbox[to] = static_cast<std::uint8_t>(code);
+    if constexpr (kKeep & KEEP_SCORE) psqScore += kPsq[code][to] - kPsq[code][from];
+}
+
+// addPiece for unmake: the square is known to be empty and the code comes from the word.
+template <int kKeep>
+inline void Board::restorePiece(int code, int s) {
     if (code == EMPTY || code > B_KING) {
         addPiece(code, s);  // reports a code that no piece has
         return;
     }
-    const U64 m = masks[s];
-    if (code == W_KING) w_king_squares |= m;
-    else if (code == B_KING) b_king_squares |= m;
-    else pieceBoard(code) |= m;
-    (isWhite(code) ? w_occupied : b_occupied) |= m;
-    setRot(*this, s);
-    mailbox[s] = static_cast<std::uint8_t>(code);
-    psqScore += kPsq[code][s];
-}
-
-// Takes the opponent's piece off s. The mailbox names the one piece board that holds it, so
-// only that board is cleared; the occupancy bit is toggled whatever stands there.
-inline void Board::removeOpponent(bool white, int s) {
-    using namespace make_detail;
-    const U64 m = masks[s];
-    (white ? b_occupied : w_occupied) ^= m;
-    const int code = mailbox[s];
-    const bool opponentPiece = static_cast<unsigned>(code - pieceOf(!white, PAWN)) <= QUEEN - PAWN;  // pawn to queen
-    if (opponentPiece) {
-        pieceBoard(code) &= ~m;
-        psqScore -= kPsq[code][s];
-    } else if (code == pieceOf(!white, KING)) {
-        (white ? b_king_squares : w_king_squares) &= ~m;
-    }
-    mailbox[s] = 0;
+    putPiece<kKeep>(code, isWhite(code), s);
 }
 
 PEL_ALWAYS_INLINE void Board::doMove(Move w) {
@@ -73,69 +93,19 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
         return;
     }
     const int from = moveFrom(w), to = moveTo(w);
-    const U64 mf = masks[from], mt = masks[to];
     const bool white = isWhite(piece);
-    U64& own = white ? w_occupied : b_occupied;
     const Kind kind = kindOf(piece, white);
 
-    if (kind == PAWN && (w & PROMOTION)) {
-        moveBit(own, mf, mt);
-        pieceBoard(piece) ^= mf;
-        psqScore -= kPsq[piece][from];
-        const int promo = movePromotion(w);
-        const bool ok = promo >= pieceOf(white, KNIGHT) && promo <= pieceOf(white, QUEEN);
-        if (w & CAPTURE) {
-            removeOpponent(white, to);
-            toggleRot(*this, from);
-        } else {
-            toggleRot(*this, from);
-            setRot(*this, to);
-        }
-        if (ok) {
-            pieceBoard(promo) |= mt;
-            psqScore += kPsq[promo][to];
-        } else {
-            std::fputs("Erreur promotionpiece", stdout);
-            (white ? w_king_squares : b_king_squares) |= mt;  // occupied, in no piece board
-        }
-        mailbox[from] = 0;
-        // Without a promoted piece the square reads as a king, as the bitboards say.
-        mailbox[to] = static_cast<std::uint8_t>(ok ? promo : pieceOf(white, KING));
+    if (isSpecialMove(w, kind, white)) {
+        makeSpecial(w);
+    } else if (w & CAPTURE) {
+        removePiece<KEEP_SCORE>(mailbox[to], !white, to);
+        relocatePiece<KEEP_SCORE>(piece, white, from, to);
+        toggleRot(*this, from);  // the target stays occupied
     } else {
-        const Castling* c;
-        if (w & CAPTURE) {
-            if (kind == PAWN && (w & EN_PASSANT)) {
-                const int v = white ? to + 8 : to - 8;  // the pawn taken stands behind `to`
-                removeOpponent(white, v);
-                toggleRot(*this, v);
-                setRot(*this, to);
-            } else {
-                removeOpponent(white, to);
-            }
-        } else if (kind == KING && (c = castlingOf(white, from, to))) {
-            const int rf = c->rookFrom, rt = c->rookTo;
-            moveBit(own, masks[rf], masks[rt]);
-            moveBit(pieceBoard(c->rook), masks[rf], masks[rt]);
-            toggleRot(*this, rf);
-            setRot(*this, rt);
-            mailbox[rt] = mailbox[rf];
-            mailbox[rf] = 0;
-            setRot(*this, to);
-        } else {
-            setRot(*this, to);
-            if (kind == PAWN && (white ? from - to : to - from) == 16)
-                enPassantStack.back() = static_cast<std::uint8_t>(from);
-        }
-        moveBit(own, mf, mt);
-        if (kind != KING) {
-            moveBit(pieceBoard(piece), mf, mt);
-            psqScore += kPsq[piece][to] - kPsq[piece][from];
-        } else {
-            moveBit(white ? w_king_squares : b_king_squares, mf, mt);
-        }
-        toggleRot(*this, from);
-        mailbox[from] = 0;
-        mailbox[to] = static_cast<std::uint8_t>(piece);
+        if (kind == PAWN && (white ? from - to : to - from) == 16)
+            enPassantStack.back() = static_cast<std::uint8_t>(from);
+        relocatePiece(piece, white, from, to);
     }
     flags ^= WHITE_TO_MOVE;
 }
@@ -152,69 +122,23 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
         return;
     }
     const int from = moveFrom(w), to = moveTo(w);
-    const U64 mf = masks[from], mt = masks[to];
     const bool white = isWhite(piece);
-    U64& own = white ? w_occupied : b_occupied;
     const Kind kind = kindOf(piece, white);
-    const int captured = moveCaptured(w);
 
-    if (kind == PAWN && (w & PROMOTION)) {
-        own |= mf;
-        own ^= mt;
-        const int promoted = mailbox[to];
-        for (int k = pieceOf(white, PAWN); k <= pieceOf(white, QUEEN); ++k) pieceBoard(k) &= ~mt;
-        (white ? w_king_squares : b_king_squares) &= ~mt;
-        pieceBoard(piece) |= mf;
-        psqScore += kPsq[piece][from] - kPsq[promoted][to];
-        mailbox[to] = 0;
-        mailbox[from] = static_cast<std::uint8_t>(piece);
-        if (w & CAPTURE) {
-            restorePiece(captured, to);
-            setRot(*this, from);
-        } else {
-            toggleRot(*this, to);
-            setRot(*this, from);
-        }
-        return;
-    }
-
-    moveBit(own, mt, mf);
-    if (kind != KING) {
-        moveBit(pieceBoard(piece), mt, mf);
-        psqScore += kPsq[piece][from] - kPsq[piece][to];
+    if (isSpecialMove(w, kind, white)) {
+        unmakeSpecial(w);
+    } else if (w & CAPTURE) {
+        relocatePiece<KEEP_SCORE>(piece, white, to, from);
+        setRot(*this, from);  // the target stays occupied
+        restorePiece<KEEP_SCORE>(moveCaptured(w), to);
     } else {
-        moveBit(white ? w_king_squares : b_king_squares, mt, mf);
+        relocatePiece(piece, white, to, from);
     }
-    mailbox[to] = 0;
-    mailbox[from] = static_cast<std::uint8_t>(piece);
-    if (w & CAPTURE) {
-        if (kind == PAWN && (w & EN_PASSANT)) {
-            const int v = white ? to + 8 : to - 8;
-            restorePiece(captured, v);
-            toggleRot(*this, to);
-        } else {
-            restorePiece(captured, to);
-        }
-    } else {
-        const Castling* c;
-        if (kind == KING && (c = castlingOf(white, from, to))) {
-            const int rf = c->rookFrom, rt = c->rookTo;
-            moveBit(own, masks[rt], masks[rf]);
-            moveBit(pieceBoard(c->rook), masks[rt], masks[rf]);
-            toggleRot(*this, rt);
-            setRot(*this, rf);
-            mailbox[rf] = mailbox[rt];
-            mailbox[rt] = 0;
-        }
-        toggleRot(*this, to);
-    }
-    setRot(*this, from);
 }
 
 // doMove and undoMove with what psqChangeOf established taken for granted. A capture's victim is
-// an opponent's pawn to queen (so only its own board and the opposing occupancy lose the square)
-// and the rotated boards keep the occupied target; a quiet move is no castling and no promotion,
-// and a pawn's two-square advance still records its origin.
+// an opponent's pawn to queen and the rotated boards keep the occupied target; a quiet move is
+// no castling and no promotion, and a pawn's two-square advance still records its origin.
 template <bool kCapture>
 PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
@@ -225,21 +149,16 @@ PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, bool white, std::int32_t chan
     if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
-    const U64 mf = masks[from], mt = masks[to];
     if (kCapture) {
-        (white ? b_occupied : w_occupied) ^= mt;
-        pieceBoard(mailbox[to]) &= ~mt;
+        removePiece<0>(mailbox[to], !white, to);
+        relocatePiece<0>(piece, white, from, to);
+        toggleRot(*this, from);
     } else {
-        setRot(*this, to);
         if (piece == pieceOf(white, PAWN) && (white ? from - to : to - from) == 16)
             enPassantStack.back() = static_cast<std::uint8_t>(from);
+        relocatePiece<KEEP_ROTATED>(piece, white, from, to);
     }
-    moveBit(white ? w_occupied : b_occupied, mf, mt);
-    moveBit(pieceBoard(piece), mf, mt);
     psqScore += change;
-    toggleRot(*this, from);
-    mailbox[from] = 0;
-    mailbox[to] = static_cast<std::uint8_t>(piece);
     flags ^= WHITE_TO_MOVE;
 }
 
@@ -251,21 +170,14 @@ PEL_ALWAYS_INLINE void Board::undoPrechecked(Move w, bool white, std::int32_t ch
     flags ^= WHITE_TO_MOVE;
     const int piece = movePiece(w);
     const int from = moveFrom(w), to = moveTo(w);
-    const U64 mf = masks[from], mt = masks[to];
-    moveBit(white ? w_occupied : b_occupied, mt, mf);
-    moveBit(pieceBoard(piece), mt, mf);
-    psqScore -= change;
-    mailbox[from] = static_cast<std::uint8_t>(piece);
     if (kCapture) {
-        const int captured = moveCaptured(w);
-        pieceBoard(captured) |= mt;
-        (white ? b_occupied : w_occupied) |= mt;
-        mailbox[to] = static_cast<std::uint8_t>(captured);
+        relocatePiece<0>(piece, white, to, from);
+        setRot(*this, from);
+        putPiece<0>(moveCaptured(w), !white, to);
     } else {
-        mailbox[to] = 0;
-        toggleRot(*this, to);
+        relocatePiece<KEEP_ROTATED>(piece, white, to, from);
     }
-    setRot(*this, from);
+    psqScore -= change;
 }
 
 PEL_ALWAYS_INLINE void Board::doPrecheckedCapture(Move w, bool white, std::int32_t change) { doPrechecked<true>(w, white, change); }
@@ -293,7 +205,7 @@ PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, bool white, std::int32_t& chan
     const int from = moveFrom(w), to = moveTo(w);
     std::int32_t s = kPsq[piece][to] - kPsq[piece][from];
     if (w & CAPTURE) {
-        // As removeOpponent: only an opposing pawn to queen has a square value to take away.
+        // Only an opposing pawn to queen has a square value to take away.
         const int code = mailbox[to];
         if (static_cast<unsigned>(code - pieceOf(!white, PAWN)) > QUEEN - PAWN) return false;
         s -= kPsq[code][to];
@@ -308,7 +220,7 @@ inline bool Board::takesLastKing(Move w) const {
     const bool white = isWhite(piece);
     if (piece == pieceOf(white, PAWN) && (w & EN_PASSANT)) return false;
     const int to = moveTo(w);
-    return mailbox[to] == pieceOf(!white, KING) && (white ? b_king_squares : w_king_squares) == masks[to];
+    return mailbox[to] == pieceOf(!white, KING) && pieces[pieceOf(!white, KING)] == masks[to];
 }
 
 }  // namespace pel

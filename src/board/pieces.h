@@ -21,6 +21,10 @@ constexpr Kind kindOf(int piece) { return static_cast<Kind>(isWhite(piece) ? pie
 constexpr Kind kindOf(int piece, bool white) { return static_cast<Kind>(white ? piece : piece - W_KING); }
 constexpr Piece pieceOf(bool white, Kind kind) { return static_cast<Piece>(white ? kind : kind + W_KING); }
 
+// Index of a colour in per-colour arrays (Board::occupied): Black 0, White 1, as the `side` of
+// attackedSquares, so that a bool `white` indexes them as it is.
+enum Colour : int { BLACK = 0, WHITE = 1 };
+
 // Square indices: each rank from the h-file to the a-file, rank 8 first.
 // clang-format off
 enum Square : int {

@@ -21,7 +21,7 @@ inline unsigned boardByte(const U64& x, int i) {
 }
 
 inline U64 AttackTables::rankAttacks(const Board& b, int s) const {
-    return rank_attacks[s][boardByte(b.w_occupied, s >> 3) | boardByte(b.b_occupied, s >> 3)];
+    return rank_attacks[s][boardByte(b.occupied[WHITE], s >> 3) | boardByte(b.occupied[BLACK], s >> 3)];
 }
 // The file's byte of the rotated board is rl90_map[s] >> 3, that is 7 - (s & 7).
 inline U64 AttackTables::fileAttacks(const Board& b, int s) const {

@@ -24,16 +24,20 @@ inline std::int32_t count(U64 b) { return static_cast<std::int32_t>(__builtin_po
 
 std::int32_t ZivEvaluator::evaluateFromScratch(const Board& b) const {
     std::int32_t score = 0;
-    score += sumTable(b.w_pawn, w_pawn_table, material_value[PAWN], masks);
-    score += sumTable(b.w_knight, knight_table, material_value[KNIGHT], masks);
-    score += sumTable(b.w_bishop, bishop_table, material_value[BISHOP], masks);
-    score += material_value[ROOK] * count(b.w_rook) + material_value[QUEEN] * count(b.w_queen);
-    score -= sumTable(b.b_pawn, b_pawn_table, material_value[PAWN], masks);
-    score -= sumTable(b.b_knight, knight_table, material_value[KNIGHT], masks);
-    score -= sumTable(b.b_bishop, bishop_table, material_value[BISHOP], masks);
-    score -= material_value[ROOK] * count(b.b_rook) + material_value[QUEEN] * count(b.b_queen);
-    const U64 wk = b.w_occupied ^ b.w_pawn ^ b.w_knight ^ b.w_bishop ^ b.w_rook ^ b.w_queen;
-    const U64 bk = b.b_occupied ^ b.b_pawn ^ b.b_knight ^ b.b_bishop ^ b.b_rook ^ b.b_queen;
+    score += sumTable(b.pieces[W_PAWN], w_pawn_table, material_value[PAWN], masks);
+    score += sumTable(b.pieces[W_KNIGHT], knight_table, material_value[KNIGHT], masks);
+    score += sumTable(b.pieces[W_BISHOP], bishop_table, material_value[BISHOP], masks);
+    score += material_value[ROOK] * count(b.pieces[W_ROOK]) + material_value[QUEEN] * count(b.pieces[W_QUEEN]);
+    score -= sumTable(b.pieces[B_PAWN], b_pawn_table, material_value[PAWN], masks);
+    score -= sumTable(b.pieces[B_KNIGHT], knight_table, material_value[KNIGHT], masks);
+    score -= sumTable(b.pieces[B_BISHOP], bishop_table, material_value[BISHOP], masks);
+    score -= material_value[ROOK] * count(b.pieces[B_ROOK]) + material_value[QUEEN] * count(b.pieces[B_QUEEN]);
+    // The kings: each colour's squares without its pawns to queens.
+    U64 wk = b.occupied[WHITE], bk = b.occupied[BLACK];
+    for (const Kind kind : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) {
+        wk ^= b.pieces[pieceOf(true, kind)];
+        bk ^= b.pieces[pieceOf(false, kind)];
+    }
     if (wk) score += w_king_table[highestBit(wk)];
     if (bk) score -= b_king_table[highestBit(bk)];
     return score;

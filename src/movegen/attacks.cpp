@@ -7,7 +7,7 @@
 namespace pel {
 
 U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
-    U64 pieces = side ? b.w_occupied : b.b_occupied;
+    U64 pieces = b.occupied[side != 0];
     U64 a = 0;
     while (pieces) {
         const int s = topBit(pieces);

@@ -6,7 +6,7 @@
 namespace pel {
 
 U64 attackedSquares(const AttackTables& t, const Board& b, int side);
-inline U64 kingBoard(const Board& b, int side) { return side ? b.whiteKing() : b.blackKing(); }
+inline U64 kingBoard(const Board& b, int side) { return b.pieces[pieceOf(side != 0, KING)]; }
 // After doMove: the side that just moved did not leave its king attacked.
 bool legalAfterMove(const AttackTables& t, const Board& b);
 // A generated move of the position that does not leave the mover's king attacked.

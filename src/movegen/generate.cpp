@@ -52,8 +52,8 @@ namespace {
 template <bool White>
 void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
     const bool white = White;
-    const U64 occ = b.w_occupied | b.b_occupied;
-    U64 own = white ? b.w_occupied : b.b_occupied;
+    const U64 occ = b.occupied[WHITE] | b.occupied[BLACK];
+    U64 own = b.occupied[white];
     const int flags = b.flags;
 
     while (own) {

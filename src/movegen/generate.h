@@ -109,24 +109,23 @@ PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, b
 template <bool White>
 PEL_ALWAYS_INLINE PieceCaptures<White>::PieceCaptures(const AttackTables& tables, const Board& board)
     : t(tables), b(board) {
-    const bool white = White;
-    const U64 opp = white ? b.b_occupied : b.w_occupied;
-    const U64 own = white ? b.w_occupied : b.b_occupied;
+    const U64 opp = b.occupied[!White];
+    const U64 own = b.occupied[White];
     // Most pawns capture nothing: find those that can with four shifts, and visit only them
     // (all pawns when an en passant capture may exist). The visiting order is unchanged.
     constexpr U64 kFileA = fileBits(FILE_A), kFileH = fileBits(FILE_H);
-    const U64 pawns = white ? b.w_pawn : b.b_pawn;
+    const U64 pawns = b.pieces[pieceOf(White, PAWN)];
     U64 capturingPawns;
     if (b.enPassantOrigin() != 0)
         capturingPawns = pawns;
-    else if (white)
+    else if (White)
         capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
     else
         capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
     // A king that attacks no opposing piece is left out too (one lookup here instead of a visit
     // in the loop of next; most kings capture nothing).
     U64 silent = 0;
-    const U64 kings = white ? b.w_king_squares : b.b_king_squares;
+    const U64 kings = b.pieces[pieceOf(White, KING)];
     if (kings) {
         const int s = topBit(kings);
         if (!(t.king_attacks[s] & opp) && kings == t.masks[s]) silent = kings;
@@ -137,22 +136,21 @@ PEL_ALWAYS_INLINE PieceCaptures<White>::PieceCaptures(const AttackTables& tables
 template <bool White>
 PEL_ALWAYS_INLINE int PieceCaptures<White>::next(Move* out) {
     using namespace gen_detail;
-    const bool white = White;
-    const U64 opp = white ? b.b_occupied : b.w_occupied;
+    const U64 opp = b.occupied[!White];
     U64 own = pieces;
     int n = 0;
     while (own) {
         const int s = topBit(own);
         own ^= t.masks[s];
         const int p = b.pieceAt(s);
-        if (p == pieceOf(white, PAWN)) {
+        if (p == pieceOf(White, PAWN)) {
             n = pawnCaptures(t, b, p, s, opp, out);
             if (n) break;
             continue;
         }
         // A switch on the own piece's kind: a jump table over its six values.
         U64 targets;
-        switch (kindOf(p, white)) {
+        switch (kindOf(p, White)) {
             case KNIGHT: targets = t.knight_attacks[s] & opp; break;
             case BISHOP: targets = (t.bishop_rays[s] & opp) ? t.bishopAttacks(b, s) & opp : 0; break;
             case ROOK: targets = (t.rook_rays[s] & opp) ? t.rookAttacks(b, s) & opp : 0; break;
@@ -171,7 +169,7 @@ PEL_ALWAYS_INLINE int PieceCaptures<White>::next(Move* out) {
         break;
     }
     pieces = own;
-    addRightsOfCapturedCorners(out, n, b.flags, white);
+    addRightsOfCapturedCorners(out, n, b.flags, White);
     return n;
 }
 

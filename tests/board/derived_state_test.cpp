@@ -14,8 +14,11 @@ namespace {
 
 void expectConsistent(const Board& b, ZivEvaluator& eval, const char* where) {
     for (int s = 0; s < 64; ++s) ASSERT_EQ(b.pieceAtFromBitboards(s), b.pieceAt(s)) << where << " square " << s;
-    ASSERT_EQ(b.w_occupied ^ b.w_pawn ^ b.w_knight ^ b.w_bishop ^ b.w_rook ^ b.w_queen, b.whiteKing()) << where;
-    ASSERT_EQ(b.b_occupied ^ b.b_pawn ^ b.b_knight ^ b.b_bishop ^ b.b_rook ^ b.b_queen, b.blackKing()) << where;
+    for (const bool white : {true, false}) {
+        U64 king = b.occupied[white];
+        for (const Kind kind : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) king ^= b.pieces[pieceOf(white, kind)];
+        ASSERT_EQ(king, b.pieces[pieceOf(white, KING)]) << where << (white ? " white" : " black");
+    }
     ASSERT_EQ(eval.evaluateFromScratch(b), eval.evaluate(b)) << where;
 }
 

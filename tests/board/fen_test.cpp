@@ -12,18 +12,18 @@ const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -
 
 TEST(Fen, StartPosition) {
     Board b;
-    EXPECT_EQ(b.w_occupied, range(48, 63));
-    EXPECT_EQ(b.b_occupied, range(0, 15));
-    EXPECT_EQ(b.w_pawn, range(48, 55));
-    EXPECT_EQ(b.b_pawn, range(8, 15));
-    EXPECT_EQ(b.w_rook, bit(56) | bit(63));
-    EXPECT_EQ(b.b_rook, bit(0) | bit(7));
-    EXPECT_EQ(b.w_knight, bits({"b1", "g1"}));
-    EXPECT_EQ(b.b_knight, bits({"b8", "g8"}));
-    EXPECT_EQ(b.w_bishop, bits({"c1", "f1"}));
-    EXPECT_EQ(b.b_bishop, bits({"c8", "f8"}));
-    EXPECT_EQ(b.w_queen, bits({"d1"}));
-    EXPECT_EQ(b.b_queen, bits({"d8"}));
+    EXPECT_EQ(b.occupied[WHITE], range(48, 63));
+    EXPECT_EQ(b.occupied[BLACK], range(0, 15));
+    EXPECT_EQ(b.pieces[W_PAWN], range(48, 55));
+    EXPECT_EQ(b.pieces[B_PAWN], range(8, 15));
+    EXPECT_EQ(b.pieces[W_ROOK], bit(56) | bit(63));
+    EXPECT_EQ(b.pieces[B_ROOK], bit(0) | bit(7));
+    EXPECT_EQ(b.pieces[W_KNIGHT], bits({"b1", "g1"}));
+    EXPECT_EQ(b.pieces[B_KNIGHT], bits({"b8", "g8"}));
+    EXPECT_EQ(b.pieces[W_BISHOP], bits({"c1", "f1"}));
+    EXPECT_EQ(b.pieces[B_BISHOP], bits({"c8", "f8"}));
+    EXPECT_EQ(b.pieces[W_QUEEN], bits({"d1"}));
+    EXPECT_EQ(b.pieces[B_QUEEN], bits({"d8"}));
     EXPECT_EQ(b.flags, 0x1F0);
     EXPECT_EQ(b.pieceAt(59), W_KING);
     EXPECT_EQ(b.pieceAt(3), B_KING);
@@ -96,7 +96,7 @@ TEST(Fen, UnknownCharacterReportedOnceAndSkipped) {
     EXPECT_EQ(b, fen("k7/8/8/8/8/8/8/7K w - - 0 1"));
     EXPECT_EQ(b.pieceAt(7), B_KING);
     EXPECT_EQ(b.pieceAt(56), W_KING);
-    EXPECT_EQ(__builtin_popcountll(b.w_occupied | b.b_occupied), 2);
+    EXPECT_EQ(__builtin_popcountll(b.occupied[WHITE] | b.occupied[BLACK]), 2);
 }
 
 TEST(Fen, OneMessagePerUnknownCharacter) {
@@ -123,7 +123,7 @@ TEST(Fen, MoreThanSixtyFourCellsNeverRead) {
     // The extra queens come after the 64th cell, before the side letter: skipped, not placed, not rights.
     EXPECT_EQ(fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRQQ w KQkq - 0 1"), fen(kStart));
     Board b = fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRQQ w KQkq - 0 1");
-    EXPECT_EQ(b.w_queen, bits({"d1"}));
+    EXPECT_EQ(b.pieces[W_QUEEN], bits({"d1"}));
 }
 
 TEST(Fen, TextsEndingEarlyNeverReadPastTheEnd) {
@@ -204,8 +204,8 @@ TEST(AddPiece, EveryCodePlacesItsPiece) {
             Board b = fen("8/8/8/8/8/8/8/8 w - - 0 1");
             b.addPiece(code, s);
             EXPECT_EQ(b.pieceAt(s), code);
-            EXPECT_EQ(isWhite(code) ? b.w_occupied : b.b_occupied, bit(s));
-            EXPECT_EQ(isWhite(code) ? b.b_occupied : b.w_occupied, 0u);
+            EXPECT_EQ(b.occupied[isWhite(code)], bit(s));
+            EXPECT_EQ(b.occupied[!isWhite(code)], 0u);
             EXPECT_TRUE(consistent(b)) << code << " on " << s;
             for (int t = 0; t < 64; ++t) {
                 if (t != s) {

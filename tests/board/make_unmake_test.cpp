@@ -1,7 +1,9 @@
 // Making and unmaking moves; the board picture.
+#include <algorithm>
 #include <memory>
 
 #include "board/unit_support.h"
+#include "eval/evaluator.h"
 #include "movegen/generate.h"
 
 using namespace pel;
@@ -82,8 +84,6 @@ TEST(MakeUnmake, PrecheckedMovesMatchDoMove) {
     auto same = [](const Board& a, const Board& b) {
         if (auto r = sameState(Snapshot(a), Snapshot(b)); !r) return r;
         if (a.psqScore != b.psqScore) return ::testing::AssertionFailure() << "psqScore " << a.psqScore << " vs " << b.psqScore;
-        if (a.w_king_squares != b.w_king_squares || a.b_king_squares != b.b_king_squares)
-            return ::testing::AssertionFailure() << "king squares";
         return ::testing::AssertionSuccess();
     };
     for (const char* text : samplePositions()) {
@@ -213,13 +213,13 @@ TEST(MakeUnmake, EnPassantRemovesThePassedPawn) {
         b.doMove(m);
         EXPECT_EQ(b.pieceAt(28), EMPTY);
         EXPECT_EQ(b.pieceAt(20), W_PAWN);
-        EXPECT_EQ(b.b_pawn, 0u);
-        EXPECT_EQ(b.b_occupied, bit(sq("e8")));
+        EXPECT_EQ(b.pieces[B_PAWN], 0u);
+        EXPECT_EQ(b.occupied[BLACK], bit(sq("e8")));
         EXPECT_TRUE(consistent(b));
         b.undoMove(m);
         EXPECT_EQ(b.pieceAt(28), B_PAWN);
         EXPECT_EQ(b.pieceAt(20), EMPTY);
-        EXPECT_EQ((b.w_occupied | b.b_occupied) & bit(20), 0u);
+        EXPECT_EQ((b.occupied[WHITE] | b.occupied[BLACK]) & bit(20), 0u);
         EXPECT_TRUE(consistent(b));
         EXPECT_TRUE(sameState(before, Snapshot(b)));
     }
@@ -231,7 +231,7 @@ TEST(MakeUnmake, EnPassantRemovesThePassedPawn) {
         b.doMove(m);
         EXPECT_EQ(b.pieceAt(35), EMPTY);
         EXPECT_EQ(b.pieceAt(43), B_PAWN);
-        EXPECT_EQ(b.w_pawn, 0u);
+        EXPECT_EQ(b.pieces[W_PAWN], 0u);
         EXPECT_TRUE(consistent(b));
         b.undoMove(m);
         EXPECT_TRUE(sameState(before, Snapshot(b)));
@@ -245,9 +245,9 @@ TEST(MakeUnmake, CapturingPromotionIntoCorner) {
     const Move m = W(W_PAWN, 14, 7, B_ROOK, W_QUEEN, CAP | PRO | CBQ);
     b.doMove(m);
     EXPECT_EQ(b.pieceAt(7), W_QUEEN);
-    EXPECT_EQ(b.w_queen, bit(7));
-    EXPECT_EQ(b.w_pawn, 0u);
-    EXPECT_EQ(b.b_rook, 0u);
+    EXPECT_EQ(b.pieces[W_QUEEN], bit(7));
+    EXPECT_EQ(b.pieces[W_PAWN], 0u);
+    EXPECT_EQ(b.pieces[B_ROOK], 0u);
     EXPECT_EQ(b.pieceAt(14), EMPTY);
     EXPECT_EQ(b.flags & CASTLE_BLACK_QUEENSIDE, 0);
     EXPECT_TRUE(consistent(b));
@@ -278,6 +278,78 @@ TEST(MakeUnmake, KingCaptureIsNotCastling) {
     EXPECT_TRUE(consistent(b));
 }
 
+// A set-up with `code` on `square` (EMPTY: none) beside a few other pieces of both colours.
+Board withPiece(int code, int square) {
+    int cells[64] = {};
+    for (auto [c, s] : {std::pair{W_KING, sq("e1")}, {B_KING, sq("e8")}, {W_PAWN, sq("c2")}, {B_KNIGHT, sq("f7")}})
+        cells[s] = c;
+    cells[square] = code;
+    std::string text;
+    for (int rank = RANK_8; rank >= RANK_1; --rank) {
+        int gap = 0;
+        for (int file = FILE_A; file <= FILE_H; ++file) {
+            const int c = cells[squareAt(file, rank)];
+            if (c == EMPTY) {
+                ++gap;
+                continue;
+            }
+            if (gap) text += static_cast<char>('0' + gap);
+            gap = 0;
+            text += " PNBRQKpnbrqk"[c];
+        }
+        if (gap) text += static_cast<char>('0' + gap);
+        text += rank == RANK_1 ? " w - - 0 1" : "/";
+    }
+    return fen(text.c_str());
+}
+
+// One primitive from `start` should give `want` in the piece boards, occupancies and mailbox,
+// and in the rotated boards and psqScore when kKeep names them (else those stay as in `start`).
+template <int kKeep, class Op>
+::testing::AssertionResult primitiveGives(const Board& start, const Board& want, Op op) {
+    static ZivEvaluator eval;
+    Board b = start;
+    op(b);
+    Snapshot expected(want);
+    const Snapshot before(start);
+    if (!(kKeep & Board::KEEP_ROTATED)) std::copy(before.boards + 2, before.boards + 5, expected.boards + 2);
+    if (auto r = sameState(expected, Snapshot(b)); !r) return r;
+    if (kKeep & Board::KEEP_ROTATED)
+        if (auto r = consistent(b); !r) return r;
+    if (kKeep & Board::KEEP_SCORE) {
+        if (eval.evaluate(b) != eval.evaluateFromScratch(b))
+            return ::testing::AssertionFailure() << "psqScore " << b.psqScore << " disagrees with the pieces";
+    } else if (b.psqScore != start.psqScore) {
+        return ::testing::AssertionFailure() << "psqScore changed";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+template <int kKeep>
+void checkPrimitives(int code, int from, int to) {
+    const bool white = isWhite(code);
+    const Board none = withPiece(EMPTY, from), atFrom = withPiece(code, from), atTo = withPiece(code, to);
+    EXPECT_TRUE(primitiveGives<kKeep>(none, atFrom, [&](Board& b) { b.putPiece<kKeep>(code, white, from); }))
+        << "put " << code << " on " << name(from) << " keeping " << kKeep;
+    EXPECT_TRUE(primitiveGives<kKeep>(atFrom, none, [&](Board& b) { b.removePiece<kKeep>(code, white, from); }))
+        << "remove " << code << " from " << name(from) << " keeping " << kKeep;
+    EXPECT_TRUE(primitiveGives<kKeep>(atFrom, atTo, [&](Board& b) { b.relocatePiece<kKeep>(code, white, from, to); }))
+        << "move " << code << " " << name(from) << "-" << name(to) << " keeping " << kKeep;
+}
+
+// Every piece code, kings included, on squares of several ranks and files, through each
+// primitive in each of its modes, against the board set up from text.
+TEST(BoardPrimitives, MatchTheBoardSetUpFromText) {
+    const std::pair<const char*, const char*> moves[] = {{"d4", "f5"}, {"a8", "h1"}, {"h2", "b7"}, {"e4", "e5"}};
+    for (int code = W_PAWN; code <= B_KING; ++code)
+        for (auto [from, to] : moves) {
+            checkPrimitives<Board::KEEP_ALL>(code, sq(from), sq(to));
+            checkPrimitives<Board::KEEP_SCORE>(code, sq(from), sq(to));
+            checkPrimitives<Board::KEEP_ROTATED>(code, sq(from), sq(to));
+            checkPrimitives<0>(code, sq(from), sq(to));
+        }
+}
+
 TEST(MakeUnmake, BadPieceCodeReported) {
     for (int piece : {0, 13, 15}) {
         Board b = fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
@@ -288,7 +360,7 @@ TEST(MakeUnmake, BadPieceCodeReported) {
         EXPECT_EQ(b.enPassantStack.size(), 2u);
         EXPECT_EQ(b.enPassantStack.back(), 0);
         EXPECT_EQ(b.flags, before.flags & ~CASTLE_WHITE_KINGSIDE);  // side unchanged, named right gone
-        for (int i = 0; i < 15; ++i) EXPECT_EQ(Snapshot(b).boards[i], before.boards[i]) << i;
+        for (int i = 0; i < Snapshot::kBoards; ++i) EXPECT_EQ(Snapshot(b).boards[i], before.boards[i]) << i;
         const std::string back = captureStdout([&] { b.undoMove(m); });
         EXPECT_EQ(back, "ERROR : Unknown value in undoMove");
         EXPECT_EQ(b.enPassantStack.size(), 1u);

@@ -260,7 +260,7 @@ TEST(AttackTablesTest, LookupsThroughBoardMatchRayWalk) {
             const int s = static_cast<int>(rng.next(64));
             if (b.pieceAt(s) == 0) b.addPiece(i % 2 ? B_PAWN : W_KNIGHT, s);
         }
-        const U64 occ = b.w_occupied | b.b_occupied;
+        const U64 occ = b.occupied[WHITE] | b.occupied[BLACK];
         for (int s = 0; s < 64; ++s) {
             ASSERT_EQ(t.rankAttacks(b, s), refRank(s, occ)) << s;
             ASSERT_EQ(t.fileAttacks(b, s), refFile(s, occ)) << s;

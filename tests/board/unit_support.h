@@ -129,7 +129,7 @@ inline U64 refLeaper(int s, bool king) {
 
 // Squares attacked by one side, square by square from the piece codes (pawns never on their last rank).
 inline U64 refAttacked(const pel::Board& b, bool white) {
-    const U64 occ = b.w_occupied | b.b_occupied;
+    const U64 occ = b.occupied[pel::WHITE] | b.occupied[pel::BLACK];
     U64 out = 0;
     for (int s = 0; s < 64; ++s) {
         const int p = b.pieceAt(s);
@@ -200,46 +200,37 @@ inline pel::Board fen(const char* text) {
     return b;
 }
 
-// Piece code per square, read from the bitboards alone (kings are the occupancy left over).
+// Piece code per square, read from the piece boards alone.
 inline int codeFromBitboards(const pel::Board& b, int s) {
-    const U64 m = bit(s);
-    const U64 w[5] = {b.w_pawn, b.w_knight, b.w_bishop, b.w_rook, b.w_queen};
-    const U64 k[5] = {b.b_pawn, b.b_knight, b.b_bishop, b.b_rook, b.b_queen};
-    if (b.w_occupied & m) {
-        for (int i = 0; i < 5; ++i)
-            if (w[i] & m) return i + 1;
-        return 6;
-    }
-    if (b.b_occupied & m) {
-        for (int i = 0; i < 5; ++i)
-            if (k[i] & m) return i + 7;
-        return 12;
-    }
+    for (int code = pel::W_PAWN; code <= pel::B_KING; ++code)
+        if (b.pieces[code] & bit(s)) return code;
     return 0;
 }
 
-// Everything that make/unmake must restore.
+// Everything that make/unmake must restore: the two occupancies, the rotated boards and the
+// twelve piece boards, then the flags, the en passant stack and the mailbox.
 struct Snapshot {
-    U64 boards[15];
+    static constexpr int kBoards = 17;
+    U64 boards[kBoards];
     int flags;
     std::vector<std::uint8_t> enPassantStack;
     int codes[64];
 
     explicit Snapshot(const pel::Board& b)
-        : boards{b.w_occupied, b.b_occupied, b.occupied_rl90, b.occupied_a8h1, b.occupied_a1h8,
-                 b.w_pawn,     b.w_knight,   b.w_bishop,     b.w_rook,      b.w_queen,
-                 b.b_pawn,     b.b_knight,   b.b_bishop,     b.b_rook,      b.b_queen},
+        : boards{b.occupied[pel::WHITE], b.occupied[pel::BLACK], b.occupied_rl90, b.occupied_a8h1, b.occupied_a1h8},
           flags(b.flags),
           enPassantStack(b.enPassantStack) {
+        for (int code = pel::W_PAWN; code <= pel::B_KING; ++code) boards[4 + code] = b.pieces[code];
         for (int s = 0; s < 64; ++s) codes[s] = b.pieceAt(s);
     }
 };
 
 inline ::testing::AssertionResult sameState(const Snapshot& a, const Snapshot& b) {
-    static const char* const names[15] = {"w_occupied", "b_occupied", "occupied_rl90", "occupied_a8h1",
-                                          "occupied_a1h8", "w_pawn", "w_knight", "w_bishop", "w_rook",
-                                          "w_queen", "b_pawn", "b_knight", "b_bishop", "b_rook", "b_queen"};
-    for (int i = 0; i < 15; ++i)
+    static const char* const names[Snapshot::kBoards] = {
+        "occupied[WHITE]", "occupied[BLACK]", "occupied_rl90", "occupied_a8h1", "occupied_a1h8",
+        "pieces[W_PAWN]", "pieces[W_KNIGHT]", "pieces[W_BISHOP]", "pieces[W_ROOK]", "pieces[W_QUEEN]", "pieces[W_KING]",
+        "pieces[B_PAWN]", "pieces[B_KNIGHT]", "pieces[B_BISHOP]", "pieces[B_ROOK]", "pieces[B_QUEEN]", "pieces[B_KING]"};
+    for (int i = 0; i < Snapshot::kBoards; ++i)
         if (a.boards[i] != b.boards[i]) {
             char buf[128];
             std::snprintf(buf, sizeof buf, "%s: %016llx vs %016llx", names[i],
@@ -255,21 +246,22 @@ inline ::testing::AssertionResult sameState(const Snapshot& a, const Snapshot& b
     return ::testing::AssertionSuccess();
 }
 
-// Invariants of a position: disjoint piece boards inside their colour, one consistent pieceAt,
-// rotated boards equal to the permuted occupancy.
+// Invariants of a position: disjoint piece boards that make up their colour's occupancy, no
+// squares under the codes that are no piece, one consistent pieceAt, rotated boards equal to the
+// permuted occupancy.
 inline ::testing::AssertionResult consistent(const pel::Board& b) {
-    const U64 w[5] = {b.w_pawn, b.w_knight, b.w_bishop, b.w_rook, b.w_queen};
-    const U64 k[5] = {b.b_pawn, b.b_knight, b.b_bishop, b.b_rook, b.b_queen};
-    if (b.w_occupied & b.b_occupied) return ::testing::AssertionFailure() << "colours overlap";
-    U64 seen = 0;
-    for (int i = 0; i < 5; ++i) {
-        if ((w[i] & ~b.w_occupied) || (k[i] & ~b.b_occupied))
-            return ::testing::AssertionFailure() << "piece board " << i << " outside its occupancy";
-        if ((seen & w[i]) || (seen & k[i]) || (w[i] & k[i]))
-            return ::testing::AssertionFailure() << "piece boards overlap";
-        seen |= w[i] | k[i];
+    if (b.occupied[pel::WHITE] & b.occupied[pel::BLACK]) return ::testing::AssertionFailure() << "colours overlap";
+    U64 seen = 0, colour[2] = {0, 0};
+    for (int code = pel::W_PAWN; code <= pel::B_KING; ++code) {
+        if (seen & b.pieces[code]) return ::testing::AssertionFailure() << "piece board " << code << " overlaps";
+        seen |= b.pieces[code];
+        colour[pel::isWhite(code) ? pel::WHITE : pel::BLACK] |= b.pieces[code];
     }
-    const U64 occ = b.w_occupied | b.b_occupied;
+    if (colour[pel::WHITE] != b.occupied[pel::WHITE] || colour[pel::BLACK] != b.occupied[pel::BLACK])
+        return ::testing::AssertionFailure() << "piece boards differ from their occupancy";
+    for (int code : {0, 13, 14, 15})
+        if (b.pieces[code]) return ::testing::AssertionFailure() << "squares under code " << code;
+    const U64 occ = b.occupied[pel::WHITE] | b.occupied[pel::BLACK];
     if (b.occupied_rl90 != permute(occ, refRl90)) return ::testing::AssertionFailure() << "occupied_rl90 stale";
     if (b.occupied_a8h1 != permute(occ, refA8h1)) return ::testing::AssertionFailure() << "occupied_a8h1 stale";
     if (b.occupied_a1h8 != permute(occ, refA1h8)) return ::testing::AssertionFailure() << "occupied_a1h8 stale";

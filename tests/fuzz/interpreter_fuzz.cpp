@@ -82,7 +82,8 @@ std::vector<std::string> words(const char* text) {
 }
 
 int sliders(const Board& b) {
-    const U64 s = b.w_bishop | b.w_rook | b.w_queen | b.b_bishop | b.b_rook | b.b_queen;
+    const U64 s = b.pieces[W_BISHOP] | b.pieces[W_ROOK] | b.pieces[W_QUEEN] | b.pieces[B_BISHOP] | b.pieces[B_ROOK] |
+                  b.pieces[B_QUEEN];
     return __builtin_popcountll(s);
 }
 

@@ -383,7 +383,7 @@ Move cornerBits(int p, int s, int flags) {
 }
 
 U64 pieceTargets(const Board& b, int p, int s) {
-    const U64 occ = b.w_occupied | b.b_occupied;
+    const U64 occ = b.occupied[WHITE] | b.occupied[BLACK];
     switch (kindOf(p)) {
         case KNIGHT: return refLeaper(s, false);
         case BISHOP: return refA8h1Dir(s, occ) | refA1h8Dir(s, occ);
@@ -397,7 +397,7 @@ U64 pieceTargets(const Board& b, int p, int s) {
 
 std::vector<Move> referenceMoves(const Board& b) {
     const bool white = b.flags & WHITE_TO_MOVE;
-    const U64 own = white ? b.w_occupied : b.b_occupied, opp = white ? b.b_occupied : b.w_occupied;
+    const U64 own = b.occupied[white], opp = b.occupied[!white];
     const U64 occ = own | opp;
     const int flags = b.flags, h = b.enPassantStack.back();
     const int pawn = white ? W_PAWN : B_PAWN, theirPawn = white ? B_PAWN : W_PAWN;
