@@ -27,7 +27,8 @@ namespace {
 
 template <bool White>
 void capturesFor(const AttackTables& t, const Board& b, MoveList& list) {
-    PieceCaptures<White> captures(t, b);
+    const AttackTables* tables = &t;
+    PieceCaptures<White> captures(tables, b);
     for (;;) {
         list.reserveExtra(kMaxPieceCaptures);
         const int n = captures.next(list.end());

@@ -19,15 +19,19 @@ constexpr int kMaxPieceCaptures = 8;
 template <bool White>
 class PieceCaptures {
 public:
-    PEL_ALWAYS_INLINE PieceCaptures(const AttackTables& t, const Board& b);
+    // `tables` is the caller's own pointer to the tables, held by reference and read when the
+    // tables are needed: the caller can find it again from its own state, so that the search
+    // keeps one register fewer across each child (on 32-bit ARM it runs out of them).
+    PEL_ALWAYS_INLINE PieceCaptures(const AttackTables* const& tables, const Board& b);
+    PieceCaptures(const AttackTables*&&, const Board&) = delete;  // a temporary would dangle
     // Writes the captures of the next own piece that has any to `out` (room for
     // kMaxPieceCaptures) and returns their count; 0 once every piece has been visited.
     PEL_ALWAYS_INLINE int next(Move* out);
-    const AttackTables& tables() const { return t; }
+    const AttackTables& tables() const { return *tablesPointer; }
     const Board& board() const { return b; }
 
 private:
-    const AttackTables& t;
+    const AttackTables* const& tablesPointer;
     const Board& b;
     U64 pieces;  // the own pieces still to visit
 };
@@ -107,8 +111,9 @@ PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, b
 }  // namespace gen_detail
 
 template <bool White>
-PEL_ALWAYS_INLINE PieceCaptures<White>::PieceCaptures(const AttackTables& tables, const Board& board)
-    : t(tables), b(board) {
+PEL_ALWAYS_INLINE PieceCaptures<White>::PieceCaptures(const AttackTables* const& tables, const Board& board)
+    : tablesPointer(tables), b(board) {
+    const AttackTables& t = *tables;
     const U64 opp = b.occupied[!White];
     const U64 own = b.occupied[White];
     // Most pawns capture nothing: find those that can with four shifts, and visit only them
@@ -136,6 +141,7 @@ PEL_ALWAYS_INLINE PieceCaptures<White>::PieceCaptures(const AttackTables& tables
 template <bool White>
 PEL_ALWAYS_INLINE int PieceCaptures<White>::next(Move* out) {
     using namespace gen_detail;
+    const AttackTables& t = *tablesPointer;
     const U64 opp = b.occupied[!White];
     U64 own = pieces;
     int n = 0;

@@ -27,8 +27,10 @@ class MovePicker {
 public:
     using Buffer = std::conditional_t<kQuiets, MoveBuffer, CaptureBuffer>;
 
-    PEL_ALWAYS_INLINE MovePicker(const AttackTables& t, const Board& b, Buffer& buffer)
-        : captures(t, b), buffer(buffer) {}
+    // `tables`: the caller's pointer to the tables, held by reference (see PieceCaptures).
+    PEL_ALWAYS_INLINE MovePicker(const AttackTables* const& tables, const Board& b, Buffer& buffer)
+        : captures(tables, b), buffer(buffer) {}
+    MovePicker(const AttackTables*&&, const Board&, Buffer&) = delete;  // a temporary would dangle
     MovePicker(const MovePicker&) = delete;
     MovePicker& operator=(const MovePicker&) = delete;
 

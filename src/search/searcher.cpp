@@ -180,7 +180,7 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
     // Moves: the captures one piece at a time, then the quiet moves, each group generated only
     // once the moves before it have been searched without a cut-off.
     MoveBuffer buffer;
-    AllMovesPicker<White> picker(*attackTables, board, buffer);
+    AllMovesPicker<White> picker(attackTables, board, buffer);
     // At depth 1 each child is a horizon node: with the capture search it counts itself and its
     // capture-search node, then stands pat when it can; without, it returns its static score.
     const bool horizon = depth == 1;
@@ -257,7 +257,7 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
     if (stand >= beta) return stand;
     // Captures, one piece at a time: a cut-off spares the generation of the rest.
     CaptureBuffer buffer;
-    CapturePicker<White> picker(*attackTables, board, buffer);
+    CapturePicker<White> picker(attackTables, board, buffer);
     const bool always = depth - 1 < QUIESCENCE_LIMIT;
     std::int32_t best = stand;
     while (const Move m = picker.next()) {

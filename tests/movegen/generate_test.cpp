@@ -499,7 +499,8 @@ TEST(FullList, MatchesTheRulesOverRandomWalks) {
 template <bool White>
 std::vector<Move> capturesPieceByPiece(const Board& b, int& split) {
     std::vector<Move> l;
-    PieceCaptures<White> captures(tables(), b);
+    const AttackTables* t = &tables();
+    PieceCaptures<White> captures(t, b);
     Move batch[kMaxPieceCaptures];
     while (const int n = captures.next(batch)) {
         for (int i = 0; i < n; ++i) EXPECT_EQ(moveFrom(batch[0]), moveFrom(batch[i])) << "one piece per call";

@@ -16,7 +16,8 @@ const AttackTables& tables() { return AttackTables::instance(); }
 template <bool White, bool kQuiets>
 std::vector<Move> drain(const Board& b, int& zerosAfterEnd) {
     typename MovePicker<White, kQuiets>::Buffer buffer;
-    MovePicker<White, kQuiets> picker(tables(), b, buffer);
+    const AttackTables* t = &tables();
+    MovePicker<White, kQuiets> picker(t, b, buffer);
     std::vector<Move> out;
     while (const Move m = picker.next()) out.push_back(m);
     for (int i = 0; i < 3; ++i) zerosAfterEnd += picker.next() == 0;
