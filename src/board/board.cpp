@@ -10,10 +10,12 @@ namespace pel {
 
 const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
+// clang-format off
 U64 Board::* const Board::kPieceBoards[16] = {
     &Board::scratch, &Board::w_pawn,   &Board::w_knight, &Board::w_bishop, &Board::w_rook, &Board::w_queen,
     &Board::scratch, &Board::b_pawn,   &Board::b_knight, &Board::b_bishop, &Board::b_rook, &Board::b_queen,
     &Board::scratch, &Board::scratch,  &Board::scratch,  &Board::scratch};
+// clang-format on
 
 using make_detail::setRot;
 
