@@ -7,6 +7,7 @@
 namespace pel {
 
 // Square-index order: each row runs from h to a, rank 8 first.
+// clang-format off
 inline constexpr std::int32_t w_pawn_table[64] = {
       0,   0,   0,   0,   0,   0,   0,   0,
       5,  10,  15,  20,  20,  15,  10,   5,
@@ -67,6 +68,7 @@ inline constexpr std::int32_t b_king_table[64] = {
     -34, -34, -55, -55, -55, -55, -34, -34,
     -55, -55, -89, -89, -89, -89, -55, -55,
 };
+// clang-format on
 
 
 // Material by kind; a king's worth is its square table alone.
