@@ -5,11 +5,13 @@
 namespace pel {
 
 // Piece codes: White 1..6, Black 7..12, each colour in kind order.
+// clang-format off
 enum Piece : int {
     EMPTY = 0,
     W_PAWN = 1, W_KNIGHT = 2, W_BISHOP = 3, W_ROOK = 4, W_QUEEN = 5, W_KING = 6,
     B_PAWN = 7, B_KNIGHT = 8, B_BISHOP = 9, B_ROOK = 10, B_QUEEN = 11, B_KING = 12
 };
+// clang-format on
 
 // What a piece is whatever its colour; the value is the white piece's code.
 enum Kind : int { NO_KIND = 0, PAWN = 1, KNIGHT = 2, BISHOP = 3, ROOK = 4, QUEEN = 5, KING = 6 };
