@@ -50,12 +50,15 @@ AttackTables::AttackTables() : masks(), knight_attacks(), king_attacks(), rook_r
 
     for (int s = 0; s < 64; ++s) {
         const int r = s >> 3, c = s & 7;
-        struct Step { int off; bool ok; };
+        struct Step {
+            int off;
+            bool ok;
+        };
         const Step knight[8] = {{-17, r >= 2 && c >= 1}, {-15, r >= 2 && c <= 6}, {-10, r >= 1 && c >= 2},
                                 {-6, r >= 1 && c <= 5},  {6, r <= 6 && c >= 2},   {10, r <= 6 && c <= 5},
                                 {15, r <= 5 && c >= 1},  {17, r <= 5 && c <= 6}};
-        const Step king[8] = {{-9, r >= 1 && c >= 1}, {-8, r >= 1}, {-7, r >= 1 && c <= 6}, {-1, c >= 1},
-                              {1, c <= 6},            {7, r <= 6 && c >= 1}, {8, r <= 6}, {9, r <= 6 && c <= 6}};
+        const Step king[8] = {{-9, r >= 1 && c >= 1}, {-8, r >= 1}, {-7, r >= 1 && c <= 6}, {-1, c >= 1}, {1, c <= 6},
+                              {7, r <= 6 && c >= 1},  {8, r <= 6},  {9, r <= 6 && c <= 6}};
         for (const Step& k : knight)
             if (k.ok) knight_attacks[s] |= masks[s + k.off];
         for (const Step& k : king)
@@ -66,14 +69,26 @@ AttackTables::AttackTables() : masks(), knight_attacks(), king_attacks(), rook_r
         for (int o = 0; o < 256; ++o) {
             U64 rank = 0, file = 0;
             if (r == 0) {
-                for (int j = c + 1; j <= 7; ++j) { rank |= masks[j]; if (o & (1 << j)) break; }
-                for (int j = c - 1; j >= 0; --j) { rank |= masks[j]; if (o & (1 << j)) break; }
+                for (int j = c + 1; j <= 7; ++j) {
+                    rank |= masks[j];
+                    if (o & (1 << j)) break;
+                }
+                for (int j = c - 1; j >= 0; --j) {
+                    rank |= masks[j];
+                    if (o & (1 << j)) break;
+                }
             } else {
                 rank = rank_attacks[c][o] << (8 * r);
             }
             if (c == 0) {
-                for (int i = r - 1; i >= 0; --i) { file |= masks[8 * i]; if (o & (1 << i)) break; }
-                for (int i = r + 1; i <= 7; ++i) { file |= masks[8 * i]; if (o & (1 << i)) break; }
+                for (int i = r - 1; i >= 0; --i) {
+                    file |= masks[8 * i];
+                    if (o & (1 << i)) break;
+                }
+                for (int i = r + 1; i <= 7; ++i) {
+                    file |= masks[8 * i];
+                    if (o & (1 << i)) break;
+                }
             } else {
                 file = file_attacks[8 * r][o] << c;
             }
@@ -90,9 +105,8 @@ AttackTables::AttackTables() : masks(), knight_attacks(), king_attacks(), rook_r
                 U64 blockers = 0;
                 for (int i = 0; i < n; ++i)
                     if (o & (1 << i)) blockers |= masks[f + 7 * i];
-                a8h1_attacks[s][o] =
-                    walk(s, -7, blockers, [](int q) { return (q >> 3) >= 1 && (q & 7) <= 6; }) |
-                    walk(s, 7, blockers, [](int q) { return (q >> 3) <= 6 && (q & 7) >= 1; });
+                a8h1_attacks[s][o] = walk(s, -7, blockers, [](int q) { return (q >> 3) >= 1 && (q & 7) <= 6; }) |
+                                     walk(s, 7, blockers, [](int q) { return (q >> 3) <= 6 && (q & 7) >= 1; });
             }
             // Past the diagonal's own bits the index repeats its low bits: a lookup masks the
             // shifted board with 0xFF alone, not with a mask of the diagonal's length.
@@ -107,9 +121,8 @@ AttackTables::AttackTables() : masks(), knight_attacks(), king_attacks(), rook_r
                 U64 blockers = 0;
                 for (int i = 0; i < n; ++i)
                     if (o & (1 << i)) blockers |= masks[f + 9 * i];
-                a1h8_attacks[s][o] =
-                    walk(s, -9, blockers, [](int q) { return (q >> 3) >= 1 && (q & 7) >= 1; }) |
-                    walk(s, 9, blockers, [](int q) { return (q >> 3) <= 6 && (q & 7) <= 6; });
+                a1h8_attacks[s][o] = walk(s, -9, blockers, [](int q) { return (q >> 3) >= 1 && (q & 7) >= 1; }) |
+                                     walk(s, 9, blockers, [](int q) { return (q >> 3) <= 6 && (q & 7) <= 6; });
             }
             for (int o = 1 << n; o < 256; ++o) a1h8_attacks[s][o] = a1h8_attacks[s][o & length_mask[n]];
         }

@@ -46,7 +46,8 @@ struct RotationMaps {
     std::uint8_t rl90[64], a8h1[64], a1h8[64], a8h1_shift[64], a1h8_shift[64], a8h1_len[64], a1h8_len[64];
     U64 rl90_bit[64], a8h1_bit[64], a1h8_bit[64];  // the mapped bits themselves
     constexpr RotationMaps()
-        : rl90(), a8h1(), a1h8(), a8h1_shift(), a1h8_shift(), a8h1_len(), a1h8_len(), rl90_bit(), a8h1_bit(), a1h8_bit() {
+        : rl90(), a8h1(), a1h8(), a8h1_shift(), a1h8_shift(), a8h1_len(), a1h8_len(), rl90_bit(), a8h1_bit(),
+          a1h8_bit() {
         for (int s = 0; s < 64; ++s) {
             const int r = s >> 3, c = s & 7;
             rl90[s] = static_cast<std::uint8_t>(8 * (7 - c) + r);

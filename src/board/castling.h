@@ -16,7 +16,8 @@ constexpr int CASTLE_WHITE = CASTLE_WHITE_KINGSIDE | CASTLE_WHITE_QUEENSIDE;
 constexpr int CASTLE_BLACK = CASTLE_BLACK_KINGSIDE | CASTLE_BLACK_QUEENSIDE;
 constexpr int CASTLE_ANY = CASTLE_WHITE | CASTLE_BLACK;
 // All four right bits of a move word.
-constexpr Move CLEARS_ANY = CLEARS_WHITE_QUEENSIDE | CLEARS_WHITE_KINGSIDE | CLEARS_BLACK_QUEENSIDE | CLEARS_BLACK_KINGSIDE;
+constexpr Move CLEARS_ANY = CLEARS_WHITE_QUEENSIDE | CLEARS_WHITE_KINGSIDE | CLEARS_BLACK_QUEENSIDE |
+                            CLEARS_BLACK_KINGSIDE;
 
 // One castling: the right it needs and the word bit that clears that right, the king's and the
 // rook's moves, the squares between them that must be empty and the squares the king starts on,
@@ -32,12 +33,12 @@ struct Castling {
 
 // White's two, then Black's; kingside first.
 inline constexpr Castling kCastlings[4] = {
-    {CASTLE_WHITE_KINGSIDE, CLEARS_WHITE_KINGSIDE, true, W_KING, W_ROOK, E1, G1, H1, F1,
-     squareBit(F1) | squareBit(G1), squareBit(E1) | squareBit(F1) | squareBit(G1)},
+    {CASTLE_WHITE_KINGSIDE, CLEARS_WHITE_KINGSIDE, true, W_KING, W_ROOK, E1, G1, H1, F1, squareBit(F1) | squareBit(G1),
+     squareBit(E1) | squareBit(F1) | squareBit(G1)},
     {CASTLE_WHITE_QUEENSIDE, CLEARS_WHITE_QUEENSIDE, false, W_KING, W_ROOK, E1, C1, A1, D1,
      squareBit(D1) | squareBit(C1) | squareBit(B1), squareBit(E1) | squareBit(D1) | squareBit(C1)},
-    {CASTLE_BLACK_KINGSIDE, CLEARS_BLACK_KINGSIDE, true, B_KING, B_ROOK, E8, G8, H8, F8,
-     squareBit(F8) | squareBit(G8), squareBit(E8) | squareBit(F8) | squareBit(G8)},
+    {CASTLE_BLACK_KINGSIDE, CLEARS_BLACK_KINGSIDE, true, B_KING, B_ROOK, E8, G8, H8, F8, squareBit(F8) | squareBit(G8),
+     squareBit(E8) | squareBit(F8) | squareBit(G8)},
     {CASTLE_BLACK_QUEENSIDE, CLEARS_BLACK_QUEENSIDE, false, B_KING, B_ROOK, E8, C8, A8, D8,
      squareBit(D8) | squareBit(C8) | squareBit(B8), squareBit(E8) | squareBit(D8) | squareBit(C8)}};
 

@@ -143,8 +143,10 @@ template <bool kCapture>
 PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, bool white, std::int32_t change) {
     using namespace make_detail;
     // The caller's psqChangeOf accepted the move with this change, for the side to move.
-    PEL_EXPECT(white == whiteToMove() && kCapture == ((w & CAPTURE) != 0) &&
-               [&] { std::int32_t c; return psqChangeOf(w, white, c) && c == change; }());
+    PEL_EXPECT(white == whiteToMove() && kCapture == ((w & CAPTURE) != 0) && [&] {
+        std::int32_t c;
+        return psqChangeOf(w, white, c) && c == change;
+    }());
     enPassantStack.push_back(0);
     if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
     const int piece = movePiece(w);
@@ -180,21 +182,21 @@ PEL_ALWAYS_INLINE void Board::undoPrechecked(Move w, bool white, std::int32_t ch
     psqScore -= change;
 }
 
-PEL_ALWAYS_INLINE void Board::doPrecheckedCapture(Move w, bool white, std::int32_t change) { doPrechecked<true>(w, white, change); }
-PEL_ALWAYS_INLINE void Board::undoPrecheckedCapture(Move w, bool white, std::int32_t change) { undoPrechecked<true>(w, white, change); }
+PEL_ALWAYS_INLINE void Board::doPrecheckedCapture(Move w, bool white, std::int32_t change) {
+    doPrechecked<true>(w, white, change);
+}
+PEL_ALWAYS_INLINE void Board::undoPrecheckedCapture(Move w, bool white, std::int32_t change) {
+    undoPrechecked<true>(w, white, change);
+}
 
 PEL_ALWAYS_INLINE void Board::doPrecheckedMove(Move w, bool white, std::int32_t change) {
-    if (w & CAPTURE)
-        doPrechecked<true>(w, white, change);
-    else
-        doPrechecked<false>(w, white, change);
+    if (w & CAPTURE) doPrechecked<true>(w, white, change);
+    else doPrechecked<false>(w, white, change);
 }
 
 PEL_ALWAYS_INLINE void Board::undoPrecheckedMove(Move w, bool white, std::int32_t change) {
-    if (w & CAPTURE)
-        undoPrechecked<true>(w, white, change);
-    else
-        undoPrechecked<false>(w, white, change);
+    if (w & CAPTURE) undoPrechecked<true>(w, white, change);
+    else undoPrechecked<false>(w, white, change);
 }
 
 PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, bool white, std::int32_t& change) const {

@@ -70,7 +70,6 @@ inline constexpr std::int32_t b_king_table[64] = {
 };
 // clang-format on
 
-
 // Material by kind; a king's worth is its square table alone.
 inline constexpr std::int32_t material_value[7] = {0, 100, 300, 300, 500, 1000, 0};
 

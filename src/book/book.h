@@ -39,7 +39,7 @@ public:
     std::int32_t matchCount = 0;
     std::int32_t matches[4096];
     SANMoveParser parser;
-    Board board;  // the start position and the moves recorded since
+    Board board;              // the start position and the moves recorded since
     BookOutput* interpreter;  // not owned
     // Set when a recorded move did not fit the book board; no line can match until reset.
     bool offBook = false;

@@ -45,7 +45,6 @@ public:
     // The same score summed over every piece of the board.
     std::int32_t evaluateFromScratch(const Board& board) const;
 
-
 private:
     const BitTables& bitTables;
     const U64* masks;

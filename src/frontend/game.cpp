@@ -17,15 +17,12 @@ namespace pel {
 
 namespace {
 
-void printHexLine(Move m) {
-    std::printf("%x\n", static_cast<unsigned>(m));
-}
+void printHexLine(Move m) { std::printf("%x\n", static_cast<unsigned>(m)); }
 
 }  // namespace
 
 Game::Game()
-    : board(std::make_unique<Board>()),
-      interpreter(std::make_unique<CommandInterpreter>(this)),
+    : board(std::make_unique<Board>()), interpreter(std::make_unique<CommandInterpreter>(this)),
       book(std::make_unique<OpeningBook>(interpreter.get())),
       searcher(std::make_unique<AlphaBetaNegamaxSearcher>(interpreter.get(), evaluator, AttackTables::instance())) {}
 
@@ -101,8 +98,7 @@ std::string Game::think(const SearchLimits& limits, bool useBook) {
     // on mid-game, a line read from the wrong place): the book offers only legal moves here.
     if (useBook && bookEnabled && book->chooseBookMove(board.get())) m = book->parseNextMove();
     if (!m) {
-        if (options.safeTime)
-            searcher->setHardDeadline(true, limits.seconds);
+        if (options.safeTime) searcher->setHardDeadline(true, limits.seconds);
         if (listener) listener->searchStarts();
         m = searcher->chooseMove(*board, limits);
         searcher->setHardDeadline(false, 0);
@@ -117,14 +113,12 @@ std::string Game::think(const SearchLimits& limits, bool useBook) {
 }
 
 void Game::benchmark() {
-    static const char* const positions[3] = {
-        "1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b - - bm e4",
-        "2krr3/pppb1ppp/3b4/3q4/3P3n/2P2N1P/PP2B1P1/R1BQ1RK1 b - - bm Nxg2",
-        "r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - - bm Ra2"};
-    static const char* const headings[3] = {
-        "Position 1/3 : 1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b",
-        "Position 2/3 : 2krr3/pppb1ppp/3b4/3q4/3P3n/2P2N1P/PP2B1P1/R1BQ1RK1 b",
-        "Position 3/3 : r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w"};
+    static const char* const positions[3] = {"1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b - - bm e4",
+                                             "2krr3/pppb1ppp/3b4/3q4/3P3n/2P2N1P/PP2B1P1/R1BQ1RK1 b - - bm Nxg2",
+                                             "r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - - bm Ra2"};
+    static const char* const headings[3] = {"Position 1/3 : 1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b",
+                                            "Position 2/3 : 2krr3/pppb1ppp/3b4/3q4/3P3n/2P2N1P/PP2B1P1/R1BQ1RK1 b",
+                                            "Position 3/3 : r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w"};
     std::fputs("Pellandor benchmarking:\n", stdout);
     std::fflush(stdout);
     Board boards[3];

@@ -48,7 +48,7 @@ public:
     std::string moveText(Move m, const Board& before);
 
     // In start-up order: created in this order, destroyed in the reverse one.
-    TimeControl timeControl;  // 10 s per move
+    TimeControl timeControl;       // 10 s per move
     std::unique_ptr<Board> board;  // replaced whole by setPosition
     CANMoveParser parser;
     std::unique_ptr<CommandInterpreter> interpreter;

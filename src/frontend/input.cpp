@@ -14,9 +14,9 @@
 #include <mutex>
 #include <thread>
 #else
-#include <cerrno>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace pel {
@@ -55,8 +55,7 @@ DWORD availableBytes(int fd) {
             }
             return 0;
         }
-        default:
-            return kAny;
+        default: return kAny;
     }
 }
 

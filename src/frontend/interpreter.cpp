@@ -56,7 +56,8 @@ char* restOfLine(char*& cursor) {
 }  // namespace
 
 #define PEL_FOLD_ROW(r) \
-    kFold.v[r], kFold.v[r + 1], kFold.v[r + 2], kFold.v[r + 3], kFold.v[r + 4], kFold.v[r + 5], kFold.v[r + 6], kFold.v[r + 7]
+    kFold.v[r], kFold.v[r + 1], kFold.v[r + 2], kFold.v[r + 3], kFold.v[r + 4], kFold.v[r + 5], kFold.v[r + 6], \
+        kFold.v[r + 7]
 const unsigned char fold_table[256] = {
     PEL_FOLD_ROW(0),   PEL_FOLD_ROW(8),   PEL_FOLD_ROW(16),  PEL_FOLD_ROW(24),  PEL_FOLD_ROW(32),  PEL_FOLD_ROW(40),
     PEL_FOLD_ROW(48),  PEL_FOLD_ROW(56),  PEL_FOLD_ROW(64),  PEL_FOLD_ROW(72),  PEL_FOLD_ROW(80),  PEL_FOLD_ROW(88),
@@ -165,8 +166,8 @@ void CommandInterpreter::printProgress() {
     if (!p.depth) return;  // between searches there is nothing to report
     const std::string current = p.current ? formatPureCoordinates(p.current) : std::string();
     std::printf("stat01: %llu %llu %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000),
-                static_cast<unsigned long long>(p.nodes),
-                p.depth, std::max(0, p.rootMoves - p.rootMove - 1), p.rootMoves, current.c_str());
+                static_cast<unsigned long long>(p.nodes), p.depth, std::max(0, p.rootMoves - p.rootMove - 1),
+                p.rootMoves, current.c_str());
     std::fflush(stdout);
 }
 
@@ -338,9 +339,9 @@ void CommandInterpreter::execute(char* line) {
         } else if (is("showmoves")) {
             game->showMoves();
         } else if (is("protover")) {
-            static const char* const features[] = {
-                "feature setboard=1", "feature analyze=1", "feature usermove=1", "feature time=1",
-                "feature draw=0",     "feature sigint=0",  "feature sigterm=0"};
+            static const char* const features[] = {"feature setboard=1", "feature analyze=1", "feature usermove=1",
+                                                   "feature time=1",     "feature draw=0",    "feature sigint=0",
+                                                   "feature sigterm=0"};
             for (const char* f : features) printLine(f);
             std::printf("feature myname=\"Pellandor %s\"\n", VERSION_TEXT);
             printLine("feature colors=0");

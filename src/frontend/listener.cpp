@@ -25,8 +25,8 @@ std::string commandWord(const std::string& line) {
 // In analysis, the commands that change the position or the mode: the pass is abandoned for
 // them. Every other line waits until the analysis ends.
 bool endsAnalysisPass(const std::string& word) {
-    static const char* const words[] = {"usermove", "setboard", "new",      "undo",      "exit", "go",       "analyze",
-                                        "force",    "uci",      "xboard",   "protover",  "show", "showmoves", "benchmark"};
+    static const char* const words[] = {"usermove", "setboard", "new",    "undo",     "exit", "go",        "analyze",
+                                        "force",    "uci",      "xboard", "protover", "show", "showmoves", "benchmark"};
     for (const char* w : words)
         if (word == w) return true;
     return false;

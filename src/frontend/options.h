@@ -4,11 +4,11 @@
 namespace pel {
 
 struct Options {
-    bool stdMoves = false;   // -stdmoves: write moves as e2e4, e1g1, e7e8q
-    bool safeTime = false;   // -safetime: never think past the allotted time
-    bool bookSeeded = false; // -bookseed N: the book's choices start from seed N
+    bool stdMoves = false;    // -stdmoves: write moves as e2e4, e1g1, e7e8q
+    bool safeTime = false;    // -safetime: never think past the allotted time
+    bool bookSeeded = false;  // -bookseed N: the book's choices start from seed N
     unsigned bookSeed = 0;
-    bool listen = false;     // -listen: read commands while searching
+    bool listen = false;  // -listen: read commands while searching
 };
 
 // Reads -book, -bookseed, -stdmoves, -safetime and -listen; every other argument is ignored.

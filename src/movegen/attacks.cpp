@@ -27,11 +27,16 @@ U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
                     if (file != FILE_H) a |= t.masks[s + 7];
                 }
                 break;
-            case W_KNIGHT: case B_KNIGHT: a |= t.knight_attacks[s]; break;
-            case W_BISHOP: case B_BISHOP: a |= t.bishopAttacks(b, s); break;
-            case W_ROOK: case B_ROOK: a |= t.rookAttacks(b, s); break;
-            case W_QUEEN: case B_QUEEN: a |= t.queenAttacks(b, s); break;
-            case W_KING: case B_KING: a |= t.king_attacks[s]; break;
+            case W_KNIGHT:
+            case B_KNIGHT: a |= t.knight_attacks[s]; break;
+            case W_BISHOP:
+            case B_BISHOP: a |= t.bishopAttacks(b, s); break;
+            case W_ROOK:
+            case B_ROOK: a |= t.rookAttacks(b, s); break;
+            case W_QUEEN:
+            case B_QUEEN: a |= t.queenAttacks(b, s); break;
+            case W_KING:
+            case B_KING: a |= t.king_attacks[s]; break;
             default: break;
         }
     }

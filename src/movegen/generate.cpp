@@ -8,11 +8,16 @@ namespace {
 
 inline U64 pieceAttacks(const AttackTables& t, const Board& b, int piece, int s) {
     switch (piece) {
-        case W_KNIGHT: case B_KNIGHT: return t.knight_attacks[s];
-        case W_BISHOP: case B_BISHOP: return t.bishopAttacks(b, s);
-        case W_ROOK: case B_ROOK: return t.rookAttacks(b, s);
-        case W_QUEEN: case B_QUEEN: return t.queenAttacks(b, s);
-        case W_KING: case B_KING: return t.king_attacks[s];
+        case W_KNIGHT:
+        case B_KNIGHT: return t.knight_attacks[s];
+        case W_BISHOP:
+        case B_BISHOP: return t.bishopAttacks(b, s);
+        case W_ROOK:
+        case B_ROOK: return t.rookAttacks(b, s);
+        case W_QUEEN:
+        case B_QUEEN: return t.queenAttacks(b, s);
+        case W_KING:
+        case B_KING: return t.king_attacks[s];
         default: return 0;
     }
 }
@@ -40,10 +45,8 @@ void capturesFor(const AttackTables& t, const Board& b, MoveList& list) {
 }  // namespace
 
 void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
-    if (b.whiteToMove())
-        capturesFor<true>(t, b, list);
-    else
-        capturesFor<false>(t, b, list);
+    if (b.whiteToMove()) capturesFor<true>(t, b, list);
+    else capturesFor<false>(t, b, list);
 }
 
 namespace {
@@ -70,7 +73,8 @@ void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
             const int ahead = White ? s - 8 : s + 8;
             if (occ & t.masks[ahead]) continue;
             if (rank == (White ? RANK_7 : RANK_2)) {
-                list.grewBy(static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, ahead), White)));
+                list.grewBy(
+                    static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, ahead), White)));
             } else {
                 list.pushUnchecked(makeMove(p, s, ahead));
                 const int twoAhead = White ? s - 16 : s + 16;
@@ -108,10 +112,8 @@ void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
 }  // namespace
 
 void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
-    if (b.whiteToMove())
-        quietMovesFor<true>(t, b, list);
-    else
-        quietMovesFor<false>(t, b, list);
+    if (b.whiteToMove()) quietMovesFor<true>(t, b, list);
+    else quietMovesFor<false>(t, b, list);
 }
 
 }  // namespace pel

@@ -65,22 +65,24 @@ inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64
     bool promotes;
     // Towards the a-file first; a pawn on its own last rank captures nothing.
     if (white) {
-        targets[0] = s - 7; ok[0] = file != FILE_A && rank != RANK_8;
-        targets[1] = s - 9; ok[1] = file != FILE_H && rank != RANK_8;
+        targets[0] = s - 7;
+        ok[0] = file != FILE_A && rank != RANK_8;
+        targets[1] = s - 9;
+        ok[1] = file != FILE_H && rank != RANK_8;
         promotes = rank == RANK_7;
     } else {
-        targets[0] = s + 9; ok[0] = file != FILE_A && rank != RANK_1;
-        targets[1] = s + 7; ok[1] = file != FILE_H && rank != RANK_1;
+        targets[0] = s + 9;
+        ok[0] = file != FILE_A && rank != RANK_1;
+        targets[1] = s + 7;
+        ok[1] = file != FILE_H && rank != RANK_1;
         promotes = rank == RANK_2;
     }
     int n = 0;
     for (int i = 0; i < 2; ++i) {
         if (!ok[i] || !(opp & t.masks[targets[i]])) continue;
         const Move base = withCapture(makeMove(p, s, targets[i]), b.pieceAt(targets[i]));
-        if (promotes)
-            n = pushPromotions(out, n, base, white);
-        else
-            out[n++] = base;
+        if (promotes) n = pushPromotions(out, n, base, white);
+        else out[n++] = base;
     }
     const int h = b.enPassantOrigin();
     if (h != 0) {
@@ -121,12 +123,9 @@ PEL_ALWAYS_INLINE PieceCaptures<White>::PieceCaptures(const AttackTables* const&
     constexpr U64 kFileA = fileBits(FILE_A), kFileH = fileBits(FILE_H);
     const U64 pawns = b.pieces[pieceOf(White, PAWN)];
     U64 capturingPawns;
-    if (b.enPassantOrigin() != 0)
-        capturingPawns = pawns;
-    else if (White)
-        capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
-    else
-        capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
+    if (b.enPassantOrigin() != 0) capturingPawns = pawns;
+    else if (White) capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
+    else capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
     // A king that attacks no opposing piece is left out too (one lookup here instead of a visit
     // in the loop of next; most kings capture nothing).
     U64 silent = 0;

@@ -133,12 +133,9 @@ std::string SANMoveParser::format(Move move, const Board& board) {
                 if (rankOf(f) == rankOf(from)) sameRank = true;
             }
             if (count >= 2) {
-                if (!sameFile)
-                    text += square_names[from][0];
-                else if (!sameRank)
-                    text += square_names[from][1];
-                else
-                    text += square_names[from];
+                if (!sameFile) text += square_names[from][0];
+                else if (!sameRank) text += square_names[from][1];
+                else text += square_names[from];
             }
         }
         if (move & CAPTURE) {

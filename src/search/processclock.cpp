@@ -22,7 +22,9 @@ std::uint64_t toMicroseconds(std::uint64_t count, std::uint64_t hz) {
 
 std::uint64_t cycleFrequency(const CycleSample* samples, int count, std::uint64_t wallHz) {
     // Rates in cycles per wall tick; a sample without wall time says nothing.
-    const auto rate = [](const CycleSample& s) { return static_cast<double>(s.cycles) / static_cast<double>(s.wallTicks); };
+    const auto rate = [](const CycleSample& s) {
+        return static_cast<double>(s.cycles) / static_cast<double>(s.wallTicks);
+    };
     double best = 0;
     for (int i = 0; i < count; ++i)
         if (samples[i].wallTicks) best = std::max(best, rate(samples[i]));

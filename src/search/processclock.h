@@ -39,10 +39,10 @@ std::uint64_t cycleFrequency(const CycleSample* samples, int count, std::uint64_
 // Readings never go back and stay within two steps above the stepped clock (user and system
 // time are each rounded down to a step). Between two readings the process used at most the wall
 // time that passed. When the stepped clock allows that much (the wall time is at most its rise
-// and two steps), the process is taken to have run all along (a search does): the reading follows the wall clock up to one step above the stepped
-// clock, then, since the process was pre-empted, ever more slowly toward the second step, so that
-// it still moves. When the stepped clock does not allow it, the process waited (for input) and
-// the reading moves only as far as the stepped clock does.
+// and two steps), the process is taken to have run all along (a search does): the reading follows the wall clock up to
+// one step above the stepped clock, then, since the process was pre-empted, ever more slowly toward the second step, so
+// that it still moves. When the stepped clock does not allow it, the process waited (for input) and the reading moves
+// only as far as the stepped clock does.
 class SteppedClock {
 public:
     // Microseconds of processor time, from the stepped clock's reading and the wall clock's.

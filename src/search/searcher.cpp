@@ -13,7 +13,8 @@
 
 namespace pel {
 
-Searcher::Searcher(SearchOutput* i, Evaluator& e, const AttackTables& t) : interpreter(i), evaluator(&e), attackTables(&t) {}
+Searcher::Searcher(SearchOutput* i, Evaluator& e, const AttackTables& t)
+    : interpreter(i), evaluator(&e), attackTables(&t) {}
 
 void Searcher::buildRootList(Board& board, ScoredMoveList& list) {
     MoveList moves;
@@ -91,7 +92,8 @@ AlphaBetaNegamaxSearcher::Progress AlphaBetaNegamaxSearcher::progress() const {
     p.depth = passDepth;
     p.rootMove = rootIndex;
     p.rootMoves = rootList ? static_cast<int>(rootList->size()) : 0;
-    if (rootList && rootIndex >= 0 && rootIndex < p.rootMoves) p.current = (*rootList)[static_cast<std::size_t>(rootIndex)].move;
+    if (rootList && rootIndex >= 0 && rootIndex < p.rootMoves)
+        p.current = (*rootList)[static_cast<std::size_t>(rootIndex)].move;
     p.nodes = nodes;
     p.ticks = passDepth ? ticksSince(startTime) : 0;
     return p;
@@ -115,8 +117,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator
     if (hardLimit && passDepth > 3 && std::chrono::steady_clock::now() - hardStart >= hardBudget) aborted = true;
     if (monitor) {
         // Asked in every pass, so that it answers its input; a depth 1 pass always completes.
-        const bool stop = monitor->stopRequested() ||
-                          (nodeLimit && earlierNodes + nodes >= nodeLimit);
+        const bool stop = monitor->stopRequested() || (nodeLimit && earlierNodes + nodes >= nodeLimit);
         if (stop && passDepth > 1) aborted = true;
     }
     return aborted;
@@ -140,10 +141,10 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int
 // stand-pat score does not reach its beta, or when it would read the clock. `white`: the side to
 // move at b, known to the caller.
 inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(const Board& b, bool white, Move m,
-                                                                           std::int32_t e, std::int32_t alpha,
-                                                                           bool always, int childNodes,
-                                                                           std::int32_t& evaluation,
-                                                                           std::int32_t& score) {
+                                                                            std::int32_t e, std::int32_t alpha,
+                                                                            bool always, int childNodes,
+                                                                            std::int32_t& evaluation,
+                                                                            std::int32_t& score) {
     std::int32_t after;
     if (!zivEvaluator().evaluateAfter(b, m, white, e, after)) {
         if (!b.takesLastKing(m)) return Child::Unknown;
@@ -333,12 +334,9 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
     const double seconds = static_cast<double>(ticksSince(startTime)) * 1e-6;
     const double quotient = static_cast<double>(nodes) / seconds;
     std::int32_t speed;
-    if (seconds == 0)
-        speed = nodes == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
-    else if (quotient >= 2147483647.0)
-        speed = std::numeric_limits<std::int32_t>::max();
-    else
-        speed = static_cast<std::int32_t>(quotient);
+    if (seconds == 0) speed = nodes == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
+    else if (quotient >= 2147483647.0) speed = std::numeric_limits<std::int32_t>::max();
+    else speed = static_cast<std::int32_t>(quotient);
     interpreter->printSearchSummary(seconds, speed);
     if (bestEntry) bestEntry->score += 1;
 }

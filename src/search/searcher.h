@@ -59,10 +59,10 @@ public:
         hardBudget = std::chrono::duration<double>(seconds);
     }
 
-    std::uint64_t nodes = 0;  // of the running pass
+    std::uint64_t nodes = 0;           // of the running pass
     SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
-    SearchOutput* interpreter;  // not owned
-    Evaluator* evaluator;  // not owned
+    SearchOutput* interpreter;         // not owned
+    Evaluator* evaluator;              // not owned
     const AttackTables* attackTables;  // the shared set
 
 protected:

@@ -29,7 +29,8 @@ TEST(Castling, RulesFollowFromTheSquares) {
         const int step = k.kingside ? 1 : -1;  // towards the h-file or the a-file
         const char rookFile = k.kingside ? 'h' : 'a';
         U64 between = 0;
-        for (char f = static_cast<char>('e' + step); f != rookFile; f = static_cast<char>(f + step)) between |= bit(at(f));
+        for (char f = static_cast<char>('e' + step); f != rookFile; f = static_cast<char>(f + step))
+            between |= bit(at(f));
         const Castling* c = nullptr;
         for (const Castling& candidate : kCastlings)
             if (candidate.right == k.right) c = &candidate;
@@ -44,7 +45,8 @@ TEST(Castling, RulesFollowFromTheSquares) {
         EXPECT_EQ(c->rookFrom, at(rookFile));
         EXPECT_EQ(c->rookTo, at(static_cast<char>('e' + step)));
         EXPECT_EQ(c->mustBeEmpty, between);
-        EXPECT_EQ(c->mustBeSafe, bit(at('e')) | bit(at(static_cast<char>('e' + step))) | bit(at(static_cast<char>('e' + 2 * step))));
+        EXPECT_EQ(c->mustBeSafe,
+                  bit(at('e')) | bit(at(static_cast<char>('e' + step))) | bit(at(static_cast<char>('e' + 2 * step))));
         EXPECT_EQ(castlingOf(k.white, c->kingFrom, c->kingTo), c);
         EXPECT_EQ(castlingOf(!k.white, c->kingFrom, c->kingTo), nullptr);
         EXPECT_EQ(castlingOf(k.white, c->kingFrom, c->rookTo), nullptr);

@@ -64,20 +64,18 @@ TEST_P(FenFlags, Flags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FenFlags,
-    ::testing::Values(
-        FlagCase{"8/8/8/8/8/8/8/8 b - - 0 1", 0},
-        FlagCase{"4k3/8/8/8/8/8/8/4K3 w - e3 0 1", 0x15},
-        FlagCase{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 0x1E5},
-        FlagCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1", 0x10},
-        // Letters a..h after the side letter are OR-ed together (b = 2, e = 5); "m" is ignored.
-        FlagCase{"1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b - - bm e4", 7},
-        FlagCase{"r3k2r/8/8/8/8/8/8/R3K2R w qkQK h6", 0x1F8},
-        // Castling letters are honoured wherever they stand after the side letter.
-        FlagCase{"r3k2r/8/8/8/8/8/8/R3K2R b - - 0 1 K", 0x80},
-        // The side letter is the first w or b after the board, whatever precedes it.
-        FlagCase{"4k3/8/8/8/8/8/8/4K3 - -w", 0x10},
-        // A board completed early: the b right after the 64th cell is the side letter, the w is ignored.
-        FlagCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRb w KQkq", 0x1E0}));
+    ::testing::Values(FlagCase{"8/8/8/8/8/8/8/8 b - - 0 1", 0}, FlagCase{"4k3/8/8/8/8/8/8/4K3 w - e3 0 1", 0x15},
+                      FlagCase{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 0x1E5},
+                      FlagCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1", 0x10},
+                      // Letters a..h after the side letter are OR-ed together (b = 2, e = 5); "m" is ignored.
+                      FlagCase{"1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b - - bm e4", 7},
+                      FlagCase{"r3k2r/8/8/8/8/8/8/R3K2R w qkQK h6", 0x1F8},
+                      // Castling letters are honoured wherever they stand after the side letter.
+                      FlagCase{"r3k2r/8/8/8/8/8/8/R3K2R b - - 0 1 K", 0x80},
+                      // The side letter is the first w or b after the board, whatever precedes it.
+                      FlagCase{"4k3/8/8/8/8/8/8/4K3 - -w", 0x10},
+                      // A board completed early: the b right after the 64th cell is the side letter, the w is ignored.
+                      FlagCase{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRb w KQkq", 0x1E0}));
 
 TEST(Fen, SetUpKeepsEnPassantStack) {
     Board b;

@@ -24,7 +24,8 @@ std::vector<Move> generated(const Board& b) {
     const Snapshot before(b);
     b.doMove(m);
     if (auto r = consistent(b); !r) return r << " after doMove " << describe(m);
-    if (b.enPassantStack.size() != before.enPassantStack.size() + 1) return ::testing::AssertionFailure() << "en passant stack not pushed";
+    if (b.enPassantStack.size() != before.enPassantStack.size() + 1)
+        return ::testing::AssertionFailure() << "en passant stack not pushed";
     if (((b.flags ^ before.flags) & WHITE_TO_MOVE) == 0) return ::testing::AssertionFailure() << "side not toggled";
     const int landed = (m & PROMOTION) ? movePromotion(m) : movePiece(m);
     if (b.pieceAt(moveTo(m)) != landed)
@@ -83,7 +84,8 @@ TEST(MakeUnmake, PrecheckedMovesMatchDoMove) {
     int captures = 0, quiets = 0;
     auto same = [](const Board& a, const Board& b) {
         if (auto r = sameState(Snapshot(a), Snapshot(b)); !r) return r;
-        if (a.psqScore != b.psqScore) return ::testing::AssertionFailure() << "psqScore " << a.psqScore << " vs " << b.psqScore;
+        if (a.psqScore != b.psqScore)
+            return ::testing::AssertionFailure() << "psqScore " << a.psqScore << " vs " << b.psqScore;
         return ::testing::AssertionSuccess();
     };
     for (const char* text : samplePositions()) {

@@ -15,7 +15,8 @@ TEST(Pieces, KindAndColourOfEveryCode) {
     for (int code = W_PAWN; code <= B_KING; ++code) {
         const char letter = letters[static_cast<std::size_t>(code)];
         const bool white = std::isupper(static_cast<unsigned char>(letter)) != 0;
-        const Kind kind = static_cast<Kind>(kinds.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))));
+        const Kind kind =
+            static_cast<Kind>(kinds.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))));
         EXPECT_EQ(isWhite(code), white) << letter;
         EXPECT_EQ(kindOf(code), kind) << letter;
         EXPECT_EQ(kindOf(code, white), kind) << letter;

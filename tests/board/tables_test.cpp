@@ -242,7 +242,8 @@ TEST(AttackTablesTest, AllSliderEntriesMatchRayWalk) {
             // Index bits past the diagonal (other diagonals' squares) change nothing.
             for (int o = 1 << n; o < 256; ++o) {
                 const U64 got = dir == 0 ? t.a8h1_attacks[s][o] : t.a1h8_attacks[s][o];
-                const U64 low = dir == 0 ? t.a8h1_attacks[s][o & ((1 << n) - 1)] : t.a1h8_attacks[s][o & ((1 << n) - 1)];
+                const U64 low = dir == 0 ? t.a8h1_attacks[s][o & ((1 << n) - 1)]
+                                         : t.a1h8_attacks[s][o & ((1 << n) - 1)];
                 ASSERT_EQ(got, low) << "dir " << dir << " square " << s << " index " << o;
             }
         }

@@ -218,8 +218,7 @@ struct Snapshot {
 
     explicit Snapshot(const pel::Board& b)
         : boards{b.occupied[pel::WHITE], b.occupied[pel::BLACK], b.occupied_rl90, b.occupied_a8h1, b.occupied_a1h8},
-          flags(b.flags),
-          enPassantStack(b.enPassantStack) {
+          flags(b.flags), enPassantStack(b.enPassantStack) {
         for (int code = pel::W_PAWN; code <= pel::B_KING; ++code) boards[4 + code] = b.pieces[code];
         for (int s = 0; s < 64; ++s) codes[s] = b.pieceAt(s);
     }
@@ -227,9 +226,9 @@ struct Snapshot {
 
 inline ::testing::AssertionResult sameState(const Snapshot& a, const Snapshot& b) {
     static const char* const names[Snapshot::kBoards] = {
-        "occupied[WHITE]", "occupied[BLACK]", "occupied_rl90", "occupied_a8h1", "occupied_a1h8",
-        "pieces[W_PAWN]", "pieces[W_KNIGHT]", "pieces[W_BISHOP]", "pieces[W_ROOK]", "pieces[W_QUEEN]", "pieces[W_KING]",
-        "pieces[B_PAWN]", "pieces[B_KNIGHT]", "pieces[B_BISHOP]", "pieces[B_ROOK]", "pieces[B_QUEEN]", "pieces[B_KING]"};
+        "occupied[WHITE]",  "occupied[BLACK]",  "occupied_rl90",  "occupied_a8h1",   "occupied_a1h8",  "pieces[W_PAWN]",
+        "pieces[W_KNIGHT]", "pieces[W_BISHOP]", "pieces[W_ROOK]", "pieces[W_QUEEN]", "pieces[W_KING]", "pieces[B_PAWN]",
+        "pieces[B_KNIGHT]", "pieces[B_BISHOP]", "pieces[B_ROOK]", "pieces[B_QUEEN]", "pieces[B_KING]"};
     for (int i = 0; i < Snapshot::kBoards; ++i)
         if (a.boards[i] != b.boards[i]) {
             char buf[128];
@@ -239,7 +238,8 @@ inline ::testing::AssertionResult sameState(const Snapshot& a, const Snapshot& b
         }
     if (a.flags != b.flags) return ::testing::AssertionFailure() << "flags " << a.flags << " vs " << b.flags;
     if (a.enPassantStack != b.enPassantStack)
-        return ::testing::AssertionFailure() << "en passant stack depth " << a.enPassantStack.size() << " vs " << b.enPassantStack.size();
+        return ::testing::AssertionFailure()
+               << "en passant stack depth " << a.enPassantStack.size() << " vs " << b.enPassantStack.size();
     for (int s = 0; s < 64; ++s)
         if (a.codes[s] != b.codes[s])
             return ::testing::AssertionFailure() << "pieceAt(" << name(s) << ") " << a.codes[s] << " vs " << b.codes[s];

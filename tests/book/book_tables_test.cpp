@@ -85,10 +85,8 @@ TEST(BookTablesTest, EveryEntryHasSixteenWordsAndOneTrailingSpaceExceptTheTwoSho
             }
             for (const std::string& x : w) EXPECT_LE(x.size(), 6u) << x << " in " << s;
         }
-        if (t == &kWhite)
-            EXPECT_EQ((std::multiset<std::string>{kShortOpen, kShortNimzo}), shortOnes);
-        else
-            EXPECT_TRUE(shortOnes.empty());
+        if (t == &kWhite) EXPECT_EQ((std::multiset<std::string>{kShortOpen, kShortNimzo}), shortOnes);
+        else EXPECT_TRUE(shortOnes.empty());
     }
 }
 
@@ -100,11 +98,29 @@ TEST(BookTablesTest, FirstWordsAndTheMainLine) {
     };
     const Case cases[] = {
         {&kWhite,
-         {{"e4", 2345}, {"d4", 1600}, {"c4", 547}, {"Nf3", 364}, {"g3", 22}, {"b3", 7}, {"f4", 3}, {"Nc3", 1}, {"a3", 1}},
+         {{"e4", 2345},
+          {"d4", 1600},
+          {"c4", 547},
+          {"Nf3", 364},
+          {"g3", 22},
+          {"b3", 7},
+          {"f4", 3},
+          {"Nc3", 1},
+          {"a3", 1}},
          133},
         {&kBlack,
-         {{"e4", 1507}, {"d4", 1136}, {"c4", 288}, {"Nf3", 251}, {"g3", 18}, {"f4", 12}, {"b3", 4}, {"Nc3", 1},
-          {"a3", 1}, {"b4", 1}, {"e3", 1}, {"h3", 1}},
+         {{"e4", 1507},
+          {"d4", 1136},
+          {"c4", 288},
+          {"Nf3", 251},
+          {"g3", 18},
+          {"f4", 12},
+          {"b3", 4},
+          {"Nc3", 1},
+          {"a3", 1},
+          {"b4", 1},
+          {"e3", 1},
+          {"h3", 1}},
          54},
     };
     for (const Case& c : cases) {

@@ -25,9 +25,7 @@ protected:
         game->searcher->post = false;
         game->timeControl.setSecondsPerMove(0);
     }
-    void TearDown() override {
-        bookEnabled = false;
-    }
+    void TearDown() override { bookEnabled = false; }
     std::string run(const char* line) {
         std::string copy(line);
         testing::internal::CaptureStdout();

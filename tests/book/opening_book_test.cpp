@@ -39,9 +39,7 @@ protected:
         captureStdout([&] { game = std::make_unique<Game>(); });
         book = game->book.get();
     }
-    void TearDown() override {
-        bookEnabled = savedBook;
-    }
+    void TearDown() override { bookEnabled = savedBook; }
 
     // Records coordinate moves (e2e4 ...) in the book from the start of a game.
     void record(const std::vector<const char*>& moves) {
@@ -99,7 +97,8 @@ TEST_F(BookTest, MatchCountsOfRecordedTexts) {
     const Case cases[] = {
         {{"d2d4", "g8f6"}, "d4 Nf6", 1010},
         {{"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4", "g8f6", "e1g1", "f8e7", "f1e1", "b7b5"},
-         "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7 Re1 b5", -1},
+         "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7 Re1 b5",
+         -1},
         {{"d2d4", "g8f6", "c2c4", "e7e6", "b1c3", "f8b4", "e2e3", "b7b6"}, "d4 Nf6 c4 e6 Nc3 Bb4 e3 b6", 1},
     };
     for (const Case& c : cases) {
@@ -147,7 +146,7 @@ TEST_F(BookTest, LeavingTheBookPrintsDashesOnlyForTheWhiteTable) {
     };
     const Case cases[] = {
         {{"a2a3", "h7h5"}, "--------------------\n"},  // White to move
-        {{"a2a4"}, ""},                                  // Black to move
+        {{"a2a4"}, ""},                                // Black to move
         {{"g2g4", "d7d5", "h2h3"}, ""},
     };
     for (const std::uint8_t protocol : {PROTOCOL_XBOARD, PROTOCOL_UCI})

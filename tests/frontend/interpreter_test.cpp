@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "search/search_support.h"
 #include "book/book.h"
 #include "eval/evaluator.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
+#include "search/search_support.h"
 #include "search/searcher.h"
 
 namespace {
@@ -52,9 +52,9 @@ TEST(CompareNoCaseTest, EqualAfterFoldingOtherwiseTheDifferenceOfTheFirstDifferi
         {"", "", 0},
         {"abc", "abd", 'c' - 'd'},
         {"abd", "ABC", 'd' - 'c'},
-        {"ab", "abc", -'c'},       // a ends first: 0 minus the byte of b
+        {"ab", "abc", -'c'},  // a ends first: 0 minus the byte of b
         {"abc", "ab", 'c'},
-        {"[", "{", '[' - '{'},     // only letters fold
+        {"[", "{", '[' - '{'},  // only letters fold
         {"\xC1", "\xE1", 0},
         {"\xDA", "\xFA", 0},
         {"\xC0", "\xE0", 0xC0 - 0xE0},
@@ -125,7 +125,8 @@ TEST_F(OutputFormTest, ThinkingLineInBothProtocols) {
     const Case cases[] = {
         {3, 25, 12, 4567, "e2-e4 e7-e5 ", "3 25 12 4567 e2-e4 e7-e5 \n",
          "info depth 3 score cp 25 time 120 nodes 4567 pv e2-e4 e7-e5 \n"},
-        {5, -310, 0, 99, "O-O e8xd8 ", "5 -310 0 99 O-O e8xd8 \n", "info depth 5 score cp -310 time 0 nodes 99 pv O-O e8xd8 \n"},
+        {5, -310, 0, 99, "O-O e8xd8 ", "5 -310 0 99 O-O e8xd8 \n",
+         "info depth 5 score cp -310 time 0 nodes 99 pv O-O e8xd8 \n"},
         {2, 200000, 1234, 2, "a1-a8 ", "2 200000 1234 2 a1-a8 \n",
          "info depth 2 score cp 200000 time 12340 nodes 2 pv a1-a8 \n"},
         {1, -200000, 7, 0, "", "1 -200000 7 0 \n", "info depth 1 score cp -200000 time 70 nodes 0 pv \n"},
@@ -237,12 +238,8 @@ TEST_F(WiredGameTest, LevelStAndTimeSetTheClock) {
         int movesPerControl, movesLeft, timeLeft, increment;
     };
     const Case cases[] = {
-        {"level 40 5 0", 40, 41, 300, 0},
-        {"level 0 2:30 12", 39, 40, 150, 12},
-        {"level 0 :30 0", 39, 40, 30, 0},
-        {"level 30 1:05 3", 30, 31, 65, 3},
-        {"level 40 5: 0", 40, 41, 300, 0},
-        {"level 40 5", 40, 41, 300, 0},
+        {"level 40 5 0", 40, 41, 300, 0},   {"level 0 2:30 12", 39, 40, 150, 12}, {"level 0 :30 0", 39, 40, 30, 0},
+        {"level 30 1:05 3", 30, 31, 65, 3}, {"level 40 5: 0", 40, 41, 300, 0},    {"level 40 5", 40, 41, 300, 0},
     };
     for (const Case& c : cases) {
         game->timeControl = TimeControl();

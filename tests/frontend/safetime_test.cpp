@@ -116,11 +116,11 @@ TEST_F(SafeTime, UciClockFieldsBudgetTheSideToMove) {
         UciClock clock;
         float low, high;
     } cases[] = {
-        {START_POSITION, {}, 10.0f, 10.0f},                                   // nothing given: 10 s
-        {START_POSITION, {-1, -1, -1, -1, -1, 500}, 0.40f, 0.49f},            // movetime
-        {START_POSITION, {60000, 1000, -1, -1, -1, -1}, 3.0f, 4.0f},          // White's clock: 60 s
+        {START_POSITION, {}, 10.0f, 10.0f},                                             // nothing given: 10 s
+        {START_POSITION, {-1, -1, -1, -1, -1, 500}, 0.40f, 0.49f},                      // movetime
+        {START_POSITION, {60000, 1000, -1, -1, -1, -1}, 3.0f, 4.0f},                    // White's clock: 60 s
         {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", {60000, 1000, -1, -1, -1, -1}, 0.0f, 0.95f},  // Black: 1 s
-        {START_POSITION, {10000, 10000, 2000, 2000, 5, -1}, 2.0f, 9.5f},      // 5 to go, increment
+        {START_POSITION, {10000, 10000, 2000, 2000, 5, -1}, 2.0f, 9.5f},                // 5 to go, increment
     };
     for (const Case& c : cases) {
         game->setPosition(c.fen);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "search/search_support.h"
 #include "frontend/timecontrol.h"
+#include "search/search_support.h"
 
 namespace {
 

@@ -55,12 +55,12 @@ TEST(Captures, EnPassantFromBothSides) {
     Board w = fen("4k3/3p4/8/2P1P3/8/8/8/4K3 b - - 0 1");
     w.doMove(W(B_PAWN, sq("d7"), sq("d5")));
     EXPECT_MOVES(captures(w), {W(W_PAWN, sq("c5"), sq("d6"), B_PAWN, 0, CAP | EP),
-                                W(W_PAWN, sq("e5"), sq("d6"), B_PAWN, 0, CAP | EP)});
+                               W(W_PAWN, sq("e5"), sq("d6"), B_PAWN, 0, CAP | EP)});
     // Black pawns on d4 and f4 both take e3 after e2-e4.
     Board b = fen("4k3/8/8/8/3p1p2/8/4P3/4K3 w - - 0 1");
     b.doMove(W(W_PAWN, sq("e2"), sq("e4")));
     EXPECT_MOVES(captures(b), {W(B_PAWN, sq("d4"), sq("e3"), W_PAWN, 0, CAP | EP),
-                                W(B_PAWN, sq("f4"), sq("e3"), W_PAWN, 0, CAP | EP)});
+                               W(B_PAWN, sq("f4"), sq("e3"), W_PAWN, 0, CAP | EP)});
     // A two-square advance elsewhere gives no en passant beside it.
     Board n = fen("4k3/p7/8/3pP3/8/8/8/4K3 b - - 0 1");
     n.doMove(W(B_PAWN, sq("a7"), sq("a5")));
@@ -79,10 +79,10 @@ TEST(Captures, EnPassantColumnTests) {
         const char* text;
         std::uint8_t top;
     } cases[] = {
-        {"4k3/8/8/P7/8/8/8/4K3 w - - 0 1", 16},   // a5: byte s - 15 would give h5
-        {"4k3/8/8/7P/8/8/8/4K3 w - - 0 1", 7},    // h5: byte s - 17 would give a7
-        {"4k3/8/8/8/p7/8/8/4K3 b - - 0 1", 56},   // a4: byte s + 17 would give h2
-        {"4k3/8/8/8/7p/8/8/4K3 b - - 0 1", 47},   // h4: byte s + 15 would give a4
+        {"4k3/8/8/P7/8/8/8/4K3 w - - 0 1", 16},  // a5: byte s - 15 would give h5
+        {"4k3/8/8/7P/8/8/8/4K3 w - - 0 1", 7},   // h5: byte s - 17 would give a7
+        {"4k3/8/8/8/p7/8/8/4K3 b - - 0 1", 56},  // a4: byte s + 17 would give h2
+        {"4k3/8/8/8/7p/8/8/4K3 b - - 0 1", 47},  // h4: byte s + 15 would give a4
     };
     for (const Case& c : cases) {
         Board b = fen(c.text);
@@ -113,8 +113,7 @@ TEST(Captures, PromotionCapturesWithRightsPass) {
 }
 
 TEST(Captures, KingAndCornerBits) {
-    EXPECT_MOVES(captures(fen("4k3/8/8/8/8/8/3p4/R3K2R w KQ - 0 1")),
-                 {W(W_KING, 59, 52, B_PAWN, 0, CAP | CWK | CWQ)});
+    EXPECT_MOVES(captures(fen("4k3/8/8/8/8/8/3p4/R3K2R w KQ - 0 1")), {W(W_KING, 59, 52, B_PAWN, 0, CAP | CWK | CWQ)});
     EXPECT_MOVES(captures(fen("4k3/8/8/8/8/8/3p4/R3K2R w K - 0 1")), {W(W_KING, 59, 52, B_PAWN, 0, CAP | CWK)});
     // A knight landing on a corner that still carries the right.
     EXPECT_MOVES(captures(fen("r3k2r/8/6N1/8/8/8/8/4K3 w kq - 0 1")), {W(W_KNIGHT, 17, 0, B_ROOK, 0, CAP | CBK)});
@@ -150,13 +149,13 @@ TEST(Captures, KingCapturesAreProduced) {
 TEST(Captures, OrderByPieceSquareThenTarget) {
     EXPECT_MOVES(captures(fen("4k3/8/8/2p1p3/3Q4/2p1p3/2p5/N3K3 w - - 0 1")),
                  {W(W_KNIGHT, 63, sq("c2"), B_PAWN, 0, CAP), W(W_QUEEN, 36, sq("c3"), B_PAWN, 0, CAP),
-                   W(W_QUEEN, 36, sq("e3"), B_PAWN, 0, CAP), W(W_QUEEN, 36, sq("c5"), B_PAWN, 0, CAP),
-                   W(W_QUEEN, 36, sq("e5"), B_PAWN, 0, CAP)});
+                  W(W_QUEEN, 36, sq("e3"), B_PAWN, 0, CAP), W(W_QUEEN, 36, sq("c5"), B_PAWN, 0, CAP),
+                  W(W_QUEEN, 36, sq("e5"), B_PAWN, 0, CAP)});
     // Black: pieces from rank 1 up, targets by descending index.
     EXPECT_MOVES(captures(fen("4k3/8/8/8/2pP4/1P1P2P1/4n3/2B1K3 b - - 0 1")),
                  {W(B_KNIGHT, sq("e2"), sq("c1"), W_BISHOP, 0, CAP), W(B_KNIGHT, sq("e2"), sq("g3"), W_PAWN, 0, CAP),
-                   W(B_KNIGHT, sq("e2"), sq("d4"), W_PAWN, 0, CAP), W(B_PAWN, sq("c4"), sq("b3"), W_PAWN, 0, CAP),
-                   W(B_PAWN, sq("c4"), sq("d3"), W_PAWN, 0, CAP)});
+                  W(B_KNIGHT, sq("e2"), sq("d4"), W_PAWN, 0, CAP), W(B_PAWN, sq("c4"), sq("b3"), W_PAWN, 0, CAP),
+                  W(B_PAWN, sq("c4"), sq("d3"), W_PAWN, 0, CAP)});
 }
 
 TEST(QuietMoves, StartPosition) {
@@ -165,8 +164,7 @@ TEST(QuietMoves, StartPosition) {
                                 {"d2", "d3"}, {"d2", "d4"}, {"e2", "e3"}, {"e2", "e4"}, {"f2", "f3"},
                                 {"f2", "f4"}, {"g2", "g3"}, {"g2", "g4"}, {"h2", "h3"}, {"h2", "h4"}};
     std::vector<Move> want;
-    for (auto& o : order)
-        want.push_back(W(o[0][1] == '1' ? W_KNIGHT : W_PAWN, sq(o[0]), sq(o[1])));
+    for (auto& o : order) want.push_back(W(o[0][1] == '1' ? W_KNIGHT : W_PAWN, sq(o[0]), sq(o[1])));
     EXPECT_MOVES(quiet(Board()), want);
 }
 
@@ -197,7 +195,8 @@ TEST(QuietMoves, CastlingPositionWhiteFullList) {
     for (const char* t : {"b1", "c1", "d1", "a2", "a3", "a4", "a5", "a6", "a7"})
         want.push_back(W(W_ROOK, 63, sq(t), 0, 0, CWQ));
     for (Move m : kingMoves(W_KING, "e1", {"c1", "d1", "f1", "g1", "d2", "e2", "f2"}, CWK | CWQ)) want.push_back(m);
-    for (const char* t : {"f1", "g1", "h2", "h3", "h4", "h5", "h6", "h7"}) want.push_back(W(W_ROOK, 56, sq(t), 0, 0, CWK));
+    for (const char* t : {"f1", "g1", "h2", "h3", "h4", "h5", "h6", "h7"})
+        want.push_back(W(W_ROOK, 56, sq(t), 0, 0, CWK));
     EXPECT_MOVES(quiet(fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1")), want);
 }
 
@@ -209,10 +208,13 @@ TEST(QuietMoves, CastlingConditions) {
     } cases[] = {
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8",
          kingMoves(B_KING, "e8", {"d7", "e7", "f7", "c8", "d8", "f8", "g8"}, CBK | CBQ)},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", "e1", kingMoves(W_KING, "e1", {"d1", "f1", "g1", "d2", "e2", "f2"}, CWK)},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1", "e1", kingMoves(W_KING, "e1", {"c1", "d1", "f1", "d2", "e2", "f2"}, CWQ)},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", "e1",
+         kingMoves(W_KING, "e1", {"d1", "f1", "g1", "d2", "e2", "f2"}, CWK)},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1", "e1",
+         kingMoves(W_KING, "e1", {"c1", "d1", "f1", "d2", "e2", "f2"}, CWQ)},
         // f1 attacked: no kingside castling, but the step to f1 stays.
-        {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", "e1", kingMoves(W_KING, "e1", {"c1", "d1", "f1", "d2", "e2"}, CWK | CWQ)},
+        {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", "e1",
+         kingMoves(W_KING, "e1", {"c1", "d1", "f1", "d2", "e2"}, CWK | CWQ)},
         // In check: neither castling.
         {"r3k2r/8/8/8/8/6b1/8/R3K2R w KQkq - 0 1", "e1",
          kingMoves(W_KING, "e1", {"d1", "f1", "d2", "e2", "f2"}, CWK | CWQ)},
@@ -238,7 +240,8 @@ TEST(QuietMoves, CastlingConditions) {
         {"r3k2r/8/8/8/8/4n3/8/R3K2R w KQkq - 0 1", "e1",
          kingMoves(W_KING, "e1", {"d1", "f1", "d2", "e2", "f2"}, CWK | CWQ)},
         // Black: f8 attacked by a rook on f7, and the f7 square itself is a capture, not a quiet move.
-        {"r3k2r/5R2/8/8/8/8/8/4K3 b kq - 0 1", "e8", kingMoves(B_KING, "e8", {"d7", "e7", "c8", "d8", "f8"}, CBK | CBQ)},
+        {"r3k2r/5R2/8/8/8/8/8/4K3 b kq - 0 1", "e8",
+         kingMoves(B_KING, "e8", {"d7", "e7", "c8", "d8", "f8"}, CBK | CBQ)},
         // Black: d8 attacked.
         {"r3k2r/8/8/8/8/8/8/3RK3 b kq - 0 1", "e8",
          kingMoves(B_KING, "e8", {"d7", "e7", "f7", "d8", "f8", "g8"}, CBK | CBQ)},
@@ -276,9 +279,11 @@ TEST(QuietMoves, PawnAdvancesAndPromotions) {
         std::vector<Move> want;
     } cases[] = {
         {"4k3/4P3/8/8/8/8/8/K7 w - - 0 1", "e7", {}},
-        {"8/4P3/8/8/8/8/8/K6k w - - 0 1", "e7",
+        {"8/4P3/8/8/8/8/8/K6k w - - 0 1",
+         "e7",
          {W(1, 11, 3, 0, 5, PRO), W(1, 11, 3, 0, 4, PRO), W(1, 11, 3, 0, 3, PRO), W(1, 11, 3, 0, 2, PRO)}},
-        {"K6k/8/8/8/8/8/4p3/8 b - - 0 1", "e2",
+        {"K6k/8/8/8/8/8/4p3/8 b - - 0 1",
+         "e2",
          {W(7, 51, 59, 0, 11, PRO), W(7, 51, 59, 0, 10, PRO), W(7, 51, 59, 0, 9, PRO), W(7, 51, 59, 0, 8, PRO)}},
         {"K6k/8/8/8/8/8/4p3/4N3 b - - 0 1", "e2", {}},
         {"4k3/8/8/8/4n3/8/4P3/4K3 w - - 0 1", "e2", {W(W_PAWN, 51, 43)}},
@@ -414,7 +419,8 @@ std::vector<Move> referenceMoves(const Board& b) {
                 if ((k == 0 ? c == 7 : c == 0) || !(opp & bit(t))) continue;
                 const Move base = W(p, s, t, b.pieceAt(t), 0, CAP);
                 if (!promotes) caps.push_back(base);
-                for (int q = 0; promotes && q < 4; ++q) caps.push_back(base | PRO | (Move(pieceOf(white, promos[q])) << 16));
+                for (int q = 0; promotes && q < 4; ++q)
+                    caps.push_back(base | PRO | (Move(pieceOf(white, promos[q])) << 16));
             }
             if (h != 0) {
                 if (c != 7 && h == (white ? s - 15 : s + 17)) caps.push_back(W(p, s, t1, theirPawn, 0, CAP | EP));
@@ -518,8 +524,8 @@ TEST(Captures, OnePieceAtATimeGivesTheSameList) {
         for (int walk = 0; walk < 4; ++walk) {
             Board b = fen(text);
             for (int ply = 0; ply < 80; ++ply) {
-                const std::vector<Move> l =
-                    b.whiteToMove() ? capturesPieceByPiece<true>(b, split) : capturesPieceByPiece<false>(b, split);
+                const std::vector<Move> l = b.whiteToMove() ? capturesPieceByPiece<true>(b, split)
+                                                            : capturesPieceByPiece<false>(b, split);
                 ASSERT_EQ(describeAll(l), describeAll(captures(b))) << text << " ply " << ply;
                 MoveList all;
                 generateMoves(tables(), b, all);

@@ -31,10 +31,8 @@ std::vector<Move> drain(const Board& b, int& zerosAfterEnd) {
 
 std::vector<Move> listed(const Board& b, bool quiets) {
     MoveList l;
-    if (quiets)
-        generateMoves(tables(), b, l);
-    else
-        generateCaptures(tables(), b, l);
+    if (quiets) generateMoves(tables(), b, l);
+    else generateCaptures(tables(), b, l);
     return std::vector<Move>(l.begin(), l.end());
 }
 
@@ -73,9 +71,9 @@ TEST(MovePicker, EdgePositions) {
         std::size_t captures, all;
     };
     const Case cases[] = {
-        {"7k/8/8/8/8/8/8/7K w - - 0 1", 0, 3},           // kings only
-        {"8/8/8/8/8/p7/P7/7K b - - 0 1", 0, 0},          // a blocked pawn and no king: no move
-        {"8/8/8/8/8/8/pp6/Kp5k w - - 0 1", 3, 3},        // only captures
+        {"7k/8/8/8/8/8/8/7K w - - 0 1", 0, 3},            // kings only
+        {"8/8/8/8/8/p7/P7/7K b - - 0 1", 0, 0},           // a blocked pawn and no king: no move
+        {"8/8/8/8/8/8/pp6/Kp5k w - - 0 1", 3, 3},         // only captures
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 2, 26},  // castling both ways, rooks take
     };
     for (const Case& c : cases) {

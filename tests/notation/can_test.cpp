@@ -61,21 +61,22 @@ std::vector<ParseCase> parseCases() {
         {"five characters with a space", Board(), "e2e4 ", W(W_PAWN, 51, 35, 0, 0, PRO), nullptr},
         {"longer text: no promotion bit", fen(promo), "e7e8qq", W(W_PAWN, 11, 3), nullptr},
         {"longer text after a plain move", Board(), "e2e4 extra", W(W_PAWN, 51, 35), nullptr},
-        {"capturing promotion", fen("3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1"), "e7d8q", W(W_PAWN, 11, 4, B_ROOK, W_QUEEN, CAP | PRO),
-         "e7xd8q"},
+        {"capturing promotion", fen("3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1"), "e7d8q",
+         W(W_PAWN, 11, 4, B_ROOK, W_QUEEN, CAP | PRO), "e7xd8q"},
         {"capture", fen("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1"), "e4d5", W(W_PAWN, 35, 28, B_PAWN, 0, CAP), "e4xd5"},
         {"white en passant", d7d5, "e5d6", W(W_PAWN, 27, 20, B_PAWN, 0, CAP | EP), "e5xd6"},
         {"any diagonal step after a double advance", d7d5, "e5f6", W(W_PAWN, 27, 18, B_PAWN, 0, CAP | EP), "e5xf6"},
         {"black en passant", e2e4, "d4e3", W(B_PAWN, 36, 43, W_PAWN, 0, CAP | EP), "d4xe3"},
         {"no double advance: plain diagonal step", fen("4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1"), "e5d6", W(W_PAWN, 27, 20),
          "e5-d6"},
-        {"white pawn on h6 is outside the en passant range", after("4k3/p7/7P/8/8/8/8/4K3 b - - 0 1", W(B_PAWN, 15, 31)),
-         "h6g7", W(W_PAWN, 16, 9), nullptr},
+        {"white pawn on h6 is outside the en passant range",
+         after("4k3/p7/7P/8/8/8/8/4K3 b - - 0 1", W(B_PAWN, 15, 31)), "h6g7", W(W_PAWN, 16, 9), nullptr},
         {"white pawn on rank 6 inside the range", after("4k3/p7/4P3/8/8/8/8/4K3 b - - 0 1", W(B_PAWN, 15, 31)), "e6d7",
          W(W_PAWN, 19, 12, B_PAWN, 0, CAP | EP), nullptr},
         {"black pawn on h5 is outside the range", after("4k3/8/8/7p/8/8/P7/4K3 w - - 0 1", W(W_PAWN, 55, 39)), "h5g4",
          W(B_PAWN, 24, 33), nullptr},
-        {"king step with one right held", fen("4k2r/8/8/8/8/8/8/4K3 b k - 0 1"), "e8f8", W(B_KING, 3, 2, 0, 0, CBK), "e8-f8"},
+        {"king step with one right held", fen("4k2r/8/8/8/8/8/8/4K3 b k - 0 1"), "e8f8", W(B_KING, 3, 2, 0, 0, CBK),
+         "e8-f8"},
     };
 }
 
@@ -97,15 +98,16 @@ TEST(CoordinateNotation, FormatNeedsTheKingForCastling) {
     EXPECT_EQ(p.format(W(W_ROOK, 59, 61), b), "e1-c1");
     // A promotion word without a valid piece appends nothing.
     EXPECT_EQ(p.format(W(W_PAWN, 11, 3, 0, 0, PRO), fen("8/4P3/8/8/8/8/8/K6k w - - 0 1")), "e7-e8");
-    EXPECT_EQ(p.format(W(B_PAWN, 52, 59, W_KNIGHT, B_BISHOP, CAP | PRO), fen("K6k/8/8/8/8/8/3p4/4N3 b - - 0 1")), "d2xe1b");
+    EXPECT_EQ(p.format(W(B_PAWN, 52, 59, W_KNIGHT, B_BISHOP, CAP | PRO), fen("K6k/8/8/8/8/8/3p4/4N3 b - - 0 1")),
+              "d2xe1b");
 }
 
 TEST(CoordinateNotation, ShortAndUnknownTextsMatchNothing) {
     CANMoveParser p;
     GuardedText guard;
     ASSERT_TRUE(guard.ok());
-    for (const char* boardText : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                                  "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"}) {
+    for (const char* boardText :
+         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"}) {
         Board b = fen(boardText);
         MoveList l;
         generateMoves(tables(), b, l);

@@ -61,11 +61,13 @@ std::vector<SanCase> sanCases() {
         {"white O-O-O read with a mark", fen(castle), "O-O-O+", W(W_KING, 59, 61, 0, 0, CWK | CWQ), "O-O-O"},
         {"black O-O", fen(castleB), "O-O", W(B_KING, 3, 1, 0, 0, CBK | CBQ), nullptr},
         {"black O-O-O", fen(castleB), "O-O-O+", W(B_KING, 3, 5, 0, 0, CBK | CBQ), "O-O-O"},
-        {"O-O after losing Q", fen("r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1"), "O-O", W(W_KING, 59, 57, 0, 0, CWK), nullptr},
+        {"O-O after losing Q", fen("r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1"), "O-O", W(W_KING, 59, 57, 0, 0, CWK),
+         nullptr},
         {"O-O giving check", fen("5k2/8/8/8/8/8/8/4K2R w K - 0 1"), "O-O+", W(W_KING, 59, 57, 0, 0, CWK), nullptr},
         {"O-O-O giving check", fen("3k4/8/8/8/8/8/8/R3K3 w Q - 0 1"), "O-O-O+", W(W_KING, 59, 61, 0, 0, CWQ), nullptr},
         {"rook from its corner", fen(castle), "Rb1", W(W_ROOK, 63, 62, 0, 0, CWQ), nullptr},
-        {"rook takes rook corner to corner", fen(castle), "Rxa8+", W(W_ROOK, 63, 7, B_ROOK, 0, CAP | CWQ | CBQ), nullptr},
+        {"rook takes rook corner to corner", fen(castle), "Rxa8+", W(W_ROOK, 63, 7, B_ROOK, 0, CAP | CWQ | CBQ),
+         nullptr},
         {"king step", fen(castle), "Kd2", W(W_KING, 59, 52, 0, 0, CWK | CWQ), nullptr},
         {"white en passant", d7d5, "exd6", W(W_PAWN, 27, 20, B_PAWN, 0, CAP | EP), nullptr},
         {"black en passant", e2e4, "dxe3", W(B_PAWN, 36, 43, W_PAWN, 0, CAP | EP), nullptr},
@@ -76,10 +78,12 @@ std::vector<SanCase> sanCases() {
         {"promotion rook", fen(promo), "e8R", W(W_PAWN, 11, 3, 0, W_ROOK, PRO), nullptr},
         {"promotion bishop", fen(promo), "e8=B", W(W_PAWN, 11, 3, 0, W_BISHOP, PRO), "e8B"},
         {"promotion knight", fen(promo), "e8N", W(W_PAWN, 11, 3, 0, W_KNIGHT, PRO), nullptr},
-        {"capturing promotion with check", fen(promoCap), "exd8Q+", W(W_PAWN, 11, 4, B_ROOK, W_QUEEN, CAP | PRO), nullptr},
+        {"capturing promotion with check", fen(promoCap), "exd8Q+", W(W_PAWN, 11, 4, B_ROOK, W_QUEEN, CAP | PRO),
+         nullptr},
         {"capturing underpromotion", fen(promoCap), "exd8N", W(W_PAWN, 11, 4, B_ROOK, W_KNIGHT, CAP | PRO), nullptr},
         {"black promotion", fen("K6k/8/8/8/8/8/4p3/8 b - - 0 1"), "e1=R", W(B_PAWN, 51, 59, 0, B_ROOK, PRO), "e1R"},
-        {"black queen promotion", fen("K6k/8/8/8/8/8/4p3/8 b - - 0 1"), "e1Q", W(B_PAWN, 51, 59, 0, B_QUEEN, PRO), nullptr},
+        {"black queen promotion", fen("K6k/8/8/8/8/8/4p3/8 b - - 0 1"), "e1Q", W(B_PAWN, 51, 59, 0, B_QUEEN, PRO),
+         nullptr},
     };
 }
 
@@ -144,8 +148,8 @@ TEST(AlgebraicNotation, TextsWithoutDestinationOrCandidate) {
     ASSERT_TRUE(guard.ok());
     const Board boards[] = {Board(), fen("4k3/8/8/8/8/8/8/4K3 b - - 0 1"), fen("8/8/8/8/8/8/8/8 w - - 0 1")};
     for (const Board& b : boards) {
-        for (const char* t : {"", "N", "Nz", "Qd4", "Ke2", "x", "+", "e9", "Nxa", "O", "=Q", "h", "K", "1", "8",
-                              "a1", "Bb", "Rxh9", "exd5", "e5", "O-O", "O-O-O"}) {
+        for (const char* t : {"",  "N", "Nz", "Qd4", "Ke2", "x",  "+",    "e9",   "Nxa", "O",   "=Q",
+                              "h", "K", "1",  "8",   "a1",  "Bb", "Rxh9", "exd5", "e5",  "O-O", "O-O-O"}) {
             const Board before = b;
             p.parse(guard.place(t), b);
             p.parse(guard.placeAtStart(t), b);

@@ -68,9 +68,7 @@ protected:
         fakeclock::step = 0;
         fakeclock::frozen = true;
     }
-    void TearDown() override {
-        fakeclock::frozen = false;
-    }
+    void TearDown() override { fakeclock::frozen = false; }
 
     ScoredMoveList rootList(const Board& b) {
         MoveList moves;
@@ -192,10 +190,8 @@ TEST_F(FrozenClockTest, NoPassStartsOnceAnEighthOfTheTimeHasGone) {
         const auto out = lines(captureStdout([&] { game->searcher->chooseMove(b, seconds); }));
         std::vector<int> thinking(1, 0);  // thinking lines per pass
         for (const std::string& l : out) {
-            if (startsWith(l, "Analysed:"))
-                thinking.push_back(0);
-            else if (!startsWith(l, "Search time: "))
-                ++thinking.back();
+            if (startsWith(l, "Analysed:")) thinking.push_back(0);
+            else if (!startsWith(l, "Search time: ")) ++thinking.back();
         }
         thinking.pop_back();
         const int passes = static_cast<int>(thinking.size());
@@ -203,12 +199,9 @@ TEST_F(FrozenClockTest, NoPassStartsOnceAnEighthOfTheTimeHasGone) {
         long readings = 1;  // the start
         for (int d = 1; d <= passes + 1; ++d) {
             const double elapsed = static_cast<double>(readings * 10000) * 1e-6;
-            if (d <= 3)
-                EXPECT_LE(d, passes);
-            else if (d <= passes)
-                EXPECT_LT(elapsed, limit) << "pass " << d << " started too late";
-            else
-                EXPECT_GE(elapsed, limit) << "pass " << d << " should have started";
+            if (d <= 3) EXPECT_LE(d, passes);
+            else if (d <= passes) EXPECT_LT(elapsed, limit) << "pass " << d << " started too late";
+            else EXPECT_GE(elapsed, limit) << "pass " << d << " should have started";
             if (d <= passes) readings += 3 + thinking[d - 1];
         }
     }

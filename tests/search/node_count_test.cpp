@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "search/search_support.h"
 #include "eval/evaluator.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
 #include "movegen/attacks.h"
+#include "search/search_support.h"
 #include "search/searcher.h"
 
 namespace {

@@ -152,7 +152,8 @@ protected:
         Line pv;
         std::vector<std::string> thinking;
         model.root(b, theirs, depth, pv, thinking);
-        SCOPED_TRACE(::testing::Message() << position << " depth " << depth << (quiescence ? "" : " no capture search"));
+        SCOPED_TRACE(::testing::Message()
+                     << position << " depth " << depth << (quiescence ? "" : " no capture search"));
         EXPECT_EQ(model.nodes, searcher->nodes);
         ASSERT_EQ(theirs.size(), ours.size());
         for (std::size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(theirs[i].score, ours[i].score) << "entry " << i;
@@ -210,7 +211,8 @@ TEST_F(PlainModelTest, AgreeAlongAGame) {
             model.root(b, theirs, 3, pv, thinking);
             EXPECT_EQ(model.nodes, searcher->nodes) << text;
             EXPECT_EQ(thinking, thinkingOf(out)) << text;
-            for (std::size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(theirs[i].score, ours[i].score) << text << " entry " << i;
+            for (std::size_t i = 0; i < ours.size(); ++i)
+                EXPECT_EQ(theirs[i].score, ours[i].score) << text << " entry " << i;
         }
     }
 }

@@ -97,7 +97,8 @@ TEST_F(PvTextTest, StopsAtTheLastWholeMoveThatFits) {
         if (!c.prefix.empty()) {
             EXPECT_NE(std::string::npos, text.find("e4xd5 "));
             std::size_t castlings = 0;
-            for (std::size_t at = text.find("O-O "); at != std::string::npos; at = text.find("O-O ", at + 1)) ++castlings;
+            for (std::size_t at = text.find("O-O "); at != std::string::npos; at = text.find("O-O ", at + 1))
+                ++castlings;
             EXPECT_EQ(2u, castlings);
         }
         EXPECT_LT(whole, texts.size());  // the line really was cut

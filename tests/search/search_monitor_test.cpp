@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "search/search_support.h"
 #include "eval/evaluator.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "notation/parser.h"
+#include "search/search_support.h"
 #include "search/searcher.h"
 #include "search/searcher_fixture.h"
 
@@ -174,7 +174,8 @@ TEST_F(SearchMonitorTest, AMonitorThatNeverStopsChangesNothingButIsAskedInEveryP
         EXPECT_EQ(unwatched, watched) << position;
         EXPECT_EQ(alone.thinking, withMonitor.thinking) << position;
         ASSERT_EQ(alone.passes.size(), withMonitor.passes.size()) << position;
-        for (std::size_t i = 0; i < alone.passes.size(); ++i) EXPECT_EQ(alone.passes[i].nodes, withMonitor.passes[i].nodes);
+        for (std::size_t i = 0; i < alone.passes.size(); ++i)
+            EXPECT_EQ(alone.passes[i].nodes, withMonitor.passes[i].nodes);
         // Each pass asks on its first node and between passes.
         EXPECT_GE(monitor.asked, static_cast<int>(alone.passes.size())) << position;
     }

@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "search/search_support.h"
 #include "eval/evaluator.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "notation/parser.h"
+#include "search/search_support.h"
 #include "search/searcher.h"
 #include "search/searcher_fixture.h"
 
@@ -48,7 +48,8 @@ std::vector<std::string> lines(const std::string& text) {
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 int countPrefix(const std::vector<std::string>& ls, const char* prefix) {
-    return static_cast<int>(std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return startsWith(l, prefix); }));
+    return static_cast<int>(
+        std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return startsWith(l, prefix); }));
 }
 
 // A thinking line in xboard form: depth score centiseconds nodes pv-text.
@@ -111,7 +112,8 @@ protected:
     ::testing::AssertionResult replayPV(const Board& root, const std::string& text, std::vector<Move>& moves) {
         if (text.empty()) return ::testing::AssertionSuccess();
         if (text.back() != ' ') return ::testing::AssertionFailure() << "no trailing space: '" << text << "'";
-        if (text.find("  ") != std::string::npos) return ::testing::AssertionFailure() << "double space: '" << text << "'";
+        if (text.find("  ") != std::string::npos)
+            return ::testing::AssertionFailure() << "double space: '" << text << "'";
         Board b = root;
         std::istringstream in(text);
         for (std::string token; in >> token;) {
@@ -149,10 +151,8 @@ TEST_F(SearchTest, MateInOneScoresKingLossAtDepthTwoButNotAtDepthOne) {
     EXPECT_EQ(200000, think.back().score);
     EXPECT_TRUE(startsWith(think.back().pv, "a1-a8 ")) << think.back().pv;
     for (const ScoredMove& e : list) {
-        if (e.move == mate)
-            EXPECT_EQ(200001, e.score);  // the best entry carries +1
-        else
-            EXPECT_LE(e.score, 200000) << searchtest::describe(e.move);
+        if (e.move == mate) EXPECT_EQ(200001, e.score);  // the best entry carries +1
+        else EXPECT_LE(e.score, 200000) << searchtest::describe(e.move);
     }
     EXPECT_EQ(mate, searcher->pvMove(0));
 }
@@ -163,9 +163,8 @@ TEST_F(SearchTest, MatedAndStalematedSidesBothScoreKingLoss) {
             Board b = fen(position);
             const BoardState before(b);
             std::int32_t score = 0;
-            const std::string out = captureStdout([&] {
-                score = searcher->alphaBeta(b, depth, -INFINITY_SCORE, INFINITY_SCORE);
-            });
+            const std::string out =
+                captureStdout([&] { score = searcher->alphaBeta(b, depth, -INFINITY_SCORE, INFINITY_SCORE); });
             EXPECT_EQ(-KING_LOSS_SCORE, score) << position << " depth " << depth;
             EXPECT_EQ("", out);
             EXPECT_TRUE(sameState(before, BoardState(b)));

@@ -441,10 +441,17 @@ struct GroupTarget {
 
 // Entries and distinct texts per first move in each table, and the texts kept in both.
 const GroupTarget kTargets[] = {
-    {"e4", 2345, 1809, 1507, 1238, 140}, {"d4", 1600, 1290, 1136, 950, 110}, {"c4", 547, 440, 288, 240, 30},
-    {"Nf3", 364, 300, 251, 210, 20},     {"g3", 22, 18, 18, 15, 3},          {"b3", 7, 6, 4, 4, 0},
-    {"f4", 3, 3, 12, 10, 0},             {"a3", 1, 1, 1, 1, 0},              {"b4", 0, 0, 1, 1, 0},
-    {"e3", 0, 0, 1, 1, 0},               {"h3", 0, 0, 1, 1, 0},
+    {"e4", 2345, 1809, 1507, 1238, 140},
+    {"d4", 1600, 1290, 1136, 950, 110},
+    {"c4", 547, 440, 288, 240, 30},
+    {"Nf3", 364, 300, 251, 210, 20},
+    {"g3", 22, 18, 18, 15, 3},
+    {"b3", 7, 6, 4, 4, 0},
+    {"f4", 3, 3, 12, 10, 0},
+    {"a3", 1, 1, 1, 1, 0},
+    {"b4", 0, 0, 1, 1, 0},
+    {"e3", 0, 0, 1, 1, 0},
+    {"h3", 0, 0, 1, 1, 0},
 };
 
 const char* const kWhiteFirst = "Nc3 d5 d4 e6 Nf3 Nf6 Bg5 Bb4 e3 h6 Bf4 a6 Ne5 c5 dxc5 Bxc5";
@@ -537,7 +544,9 @@ int tablesMain(const char* poolPath) {
     const std::string whiteFirst = rewrite(kWhiteFirst), blackFirst = rewrite(kBlackFirst),
                       blackSecond = rewrite(kBlackSecond), mainLine = rewrite(kMainLine);
     for (auto [given, ours] : {std::pair<std::string, std::string>{kWhiteFirst, whiteFirst},
-                               {kBlackFirst, blackFirst}, {kBlackSecond, blackSecond}, {kMainLine, mainLine},
+                               {kBlackFirst, blackFirst},
+                               {kBlackSecond, blackSecond},
+                               {kMainLine, mainLine},
                                {kShortOpen, rewrite(kShortOpen)}}) {
         if (given + " " != ours) {
             std::fprintf(stderr, "fixed line written differently: %s -> %s\n", given.c_str(), ours.c_str());
@@ -551,8 +560,8 @@ int tablesMain(const char* poolPath) {
     // read "O" from the second line: keep only one of the two words after such a prefix (the
     // one of a fixed line, else the shorter).
     {
-        const std::vector<std::string> fixed = {whiteFirst, blackFirst, blackSecond, mainLine, kShortOpen,
-                                                std::string(kShortNimzo) + " "};
+        const std::vector<std::string> fixed = {whiteFirst, blackFirst, blackSecond,
+                                                mainLine,   kShortOpen, std::string(kShortNimzo) + " "};
         std::map<std::string, std::map<std::string, bool>> next;  // prefix -> word -> in a fixed line
         auto scan = [&](const std::string& t, bool isFixed) {
             for (std::size_t pos = 0, k = 0; pos < t.size(); ++k) {
@@ -692,7 +701,8 @@ int tablesMain(const char* poolPath) {
             std::vector<std::string> top, rest;
             for (auto& t : wTexts) (startsWith(t, kTopTwoPly) ? top : rest).push_back(t);
             repeat(white, top, kWhiteTwoPlyLimit, kWhiteTwoPlyLimit, whiteBuckets, fixedTexts, rng);
-            repeat(white, rest, g.whiteEntries - kWhiteTwoPlyLimit, kWhiteTwoPlyLimit - 10, whiteBuckets, fixedTexts, rng);
+            repeat(white, rest, g.whiteEntries - kWhiteTwoPlyLimit, kWhiteTwoPlyLimit - 10, whiteBuckets, fixedTexts,
+                   rng);
         } else {
             repeat(white, wTexts, g.whiteEntries, kWhiteTwoPlyLimit - 10, whiteBuckets, fixedTexts, rng);
         }
@@ -745,7 +755,8 @@ int tablesMain(const char* poolPath) {
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "pool") == 0) return poolMain(argv[2], argv[3], std::atoi(argv[4]));
     if (argc == 3 && std::strcmp(argv[1], "tables") == 0) return tablesMain(argv[2]);
-    std::fprintf(stderr, "usage: bookgen pool ECOFILE STOCKFISH JOBS > pool.txt\n"
-                         "       bookgen tables POOLFILE > book_lines.cpp\n");
+    std::fprintf(stderr,
+                 "usage: bookgen pool ECOFILE STOCKFISH JOBS > pool.txt\n"
+                 "       bookgen tables POOLFILE > book_lines.cpp\n");
     return 2;
 }
