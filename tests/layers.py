@@ -15,7 +15,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([^"]+)"', re.M)
 
 def main():
     src = Path(sys.argv[1])
-    files = sorted(p for p in src.glob('*/*') if p.suffix in ('.h', '.cpp'))
+    files = sorted(p for p in src.glob('*/*') if p.suffix in ('.h', '.inl', '.cpp'))
     problems = []
     graph = {}
     for f in files:
