@@ -56,7 +56,7 @@ void Board::makeSpecial(Move w) {
         removePiece(mailbox[v], !white, v);
         relocatePiece(piece, white, from, to);
     } else {
-        if ((white ? from - to : to - from) == 16) enPassantStack.back() = static_cast<std::uint8_t>(from);
+        make_detail::recordTwoSquareAdvance(*this, white, from, to);
         relocatePiece(piece, white, from, to);
     }
 }

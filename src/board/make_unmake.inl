@@ -24,6 +24,11 @@ inline void toggleRot(Board& b, int s) {
 }
 inline void moveBit(U64& x, U64 from, U64 to) { x = (x ^ from) | to; }
 
+// After a pawn's quiet move: a two-square advance leaves its origin on the en passant stack.
+inline void recordTwoSquareAdvance(Board& b, bool white, int from, int to) {
+    if ((white ? from - to : to - from) == 16) b.enPassantStack.back() = static_cast<std::uint8_t>(from);
+}
+
 inline constexpr const std::int32_t (&kPsq)[16][64] = piece_square_sum.v;
 
 // Promotions, en passant captures and castling (a pawn's word with the en passant bit counts
@@ -103,8 +108,7 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
         relocatePiece<KEEP_SCORE>(piece, white, from, to);
         toggleRot(*this, from);  // the target stays occupied
     } else {
-        if (kind == PAWN && (white ? from - to : to - from) == 16)
-            enPassantStack.back() = static_cast<std::uint8_t>(from);
+        if (kind == PAWN) recordTwoSquareAdvance(*this, white, from, to);
         relocatePiece(piece, white, from, to);
     }
     flags ^= WHITE_TO_MOVE;
@@ -156,8 +160,7 @@ PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, bool white, std::int32_t chan
         relocatePiece<0>(piece, white, from, to);
         toggleRot(*this, from);
     } else {
-        if (piece == pieceOf(white, PAWN) && (white ? from - to : to - from) == 16)
-            enPassantStack.back() = static_cast<std::uint8_t>(from);
+        if (piece == pieceOf(white, PAWN)) recordTwoSquareAdvance(*this, white, from, to);
         relocatePiece<KEEP_ROTATED>(piece, white, from, to);
     }
     psqScore += change;

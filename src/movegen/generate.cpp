@@ -26,10 +26,6 @@ inline U64 pieceAttacks(const AttackTables& t, const Board& b, int piece, int s)
 // eight promotions, a king at most eight moves plus two castlings.
 constexpr std::size_t kMaxPieceMoves = 28;
 
-}  // namespace
-
-namespace {
-
 template <bool White>
 void capturesFor(const AttackTables& t, const Board& b, MoveList& list) {
     const AttackTables* tables = &t;
@@ -55,9 +51,8 @@ namespace {
 // tests fold away.
 template <bool White>
 void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
-    const bool white = White;
     const U64 occ = b.occupied[WHITE] | b.occupied[BLACK];
-    U64 own = b.occupied[white];
+    U64 own = b.occupied[White];
     const int flags = b.flags;
 
     while (own) {
@@ -93,7 +88,7 @@ void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
             for (int i = 0; i < 2; ++i) {
                 const Castling& c = castlings[i];
                 if (s != c.kingFrom || !(flags & c.right) || (occ & c.mustBeEmpty)) continue;
-                if (!haveAttacks) attacked = attackedSquares(t, b, White ? 0 : 1);
+                if (!haveAttacks) attacked = attackedSquares(t, b, White ? BLACK : WHITE);
                 haveAttacks = true;
                 if (!(attacked & c.mustBeSafe)) targets |= t.masks[c.kingTo];
             }

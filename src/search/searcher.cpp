@@ -300,7 +300,6 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
     std::int32_t best = -INFINITY_SCORE;
     std::int32_t alpha = -INFINITY_SCORE;
     ScoredMove* bestEntry = nullptr;
-    const bool moverWhite = board.whiteToMove();
     passBest = 0;
     rootIndex = -1;
 
@@ -308,7 +307,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         ++rootIndex;
         ++ply;
         board.doMove(e.move);
-        if (attackedSquares(*attackTables, board, moverWhite ? 0 : 1) & kingBoard(board, moverWhite ? 1 : 0)) {
+        if (!legalAfterMove(*attackTables, board)) {
             --ply;
             board.undoMove(e.move);
             continue;
