@@ -1,4 +1,5 @@
 #include "board/board.h"
+#include "board/console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,7 @@ int Board::pieceAtFromBitboards(int s) const {
 
 void Board::addPiece(int code, int s) {
     if (code < EMPTY || code > B_KING) {
-        std::fputs("ERROR : Unknown value in addPiece", stdout);
+        writeOut("ERROR : Unknown value in addPiece");
         return;
     }
     if (code == EMPTY) return;
@@ -49,7 +50,7 @@ void Board::makeSpecial(Move w) {
         const bool ok = promo >= pieceOf(white, KNIGHT) && promo <= pieceOf(white, QUEEN);
         if (w & CAPTURE) removePiece<KEEP_SCORE>(mailbox[to], !white, to);
         removePiece(piece, white, from);
-        if (!ok) std::fputs("Erreur promotionpiece", stdout);
+        if (!ok) writeOut("Erreur promotionpiece");
         putPiece(ok ? promo : pieceOf(white, KING), white, to);
     } else if (w & CAPTURE) {
         const int v = white ? to + 8 : to - 8;  // the pawn taken stands behind `to`
@@ -104,7 +105,7 @@ void Board::setPositionWithString(const char* text) {
                 if (ch >= '1' && ch <= '8') {
                     p += ch - '0';
                 } else {
-                    std::fputs("ERROR : Unknown value in setPositionWithString", stdout);
+                    writeOut("ERROR : Unknown value in setPositionWithString");
                 }
         }
     }
@@ -155,8 +156,7 @@ void Board::show() const {
     if (flags & CASTLE_BLACK_KINGSIDE) out += 'k';
     if (flags & CASTLE_BLACK_QUEENSIDE) out += 'q';
     out += '\n';
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
+    writeOut(out);
 }
 
 bool operator==(const Board& a, const Board& b) {

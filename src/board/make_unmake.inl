@@ -4,6 +4,7 @@
 
 #include "board/bittables.h"
 #include "board/checks.h"
+#include "board/console.h"
 #include "board/square_tables.h"
 
 namespace pel {
@@ -94,7 +95,7 @@ PEL_ALWAYS_INLINE void Board::doMove(Move w) {
 
     const int piece = movePiece(w);
     if (static_cast<unsigned>(piece - W_PAWN) > B_KING - W_PAWN) {  // piece 0 or above 12
-        std::fputs("ERROR : Unknown value in doMove", stdout);
+        writeOut("ERROR : Unknown value in doMove");
         return;
     }
     const int from = moveFrom(w), to = moveTo(w);
@@ -122,7 +123,7 @@ PEL_ALWAYS_INLINE void Board::undoMove(Move w) {
 
     const int piece = movePiece(w);
     if (static_cast<unsigned>(piece - W_PAWN) > B_KING - W_PAWN) {  // piece 0 or above 12
-        std::fputs("ERROR : Unknown value in undoMove", stdout);
+        writeOut("ERROR : Unknown value in undoMove");
         return;
     }
     const int from = moveFrom(w), to = moveTo(w);

@@ -1,4 +1,5 @@
 #include "book/book.h"
+#include "board/console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,8 +68,7 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
                 if (std::strncmp(table[i], gameText, L) == 0) matches[matchCount++] = i;
         if (matchCount == 0) {
             if (white) {
-                std::fputs("--------------------\n", stdout);
-                std::fflush(stdout);
+                writeOut("--------------------\n");
             }
             return false;
         }

@@ -1,4 +1,5 @@
 #include "frontend/engine.h"
+#include "board/console.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,7 @@ void applyCommandLine(Game& game, int argc, char** argv) {
 }
 
 void Engine::start(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    setUpOutput();
     std::setvbuf(stdin, nullptr, _IONBF, 0);
 
     game = std::make_unique<Game>();
@@ -34,13 +35,12 @@ void Engine::start(int argc, char** argv) {
     }
 #endif
 
-    std::printf("Pellandor Chess Engine, V%s\n", VERSION_TEXT);
-    std::puts("Copyright (C) 2026 the Pellandor authors; free software under the MIT licence.");
-    std::puts("Board, move generation and notation: the Pellandor authors.");
-    std::puts("Evaluation and search: the Pellandor authors.");
-    std::puts("Protocols, time control and opening book: the Pellandor authors.");
-    std::puts("Website: see README.md in the Pellandor sources.");
-    std::fflush(stdout);
+    printOut("Pellandor Chess Engine, V%s\n", VERSION_TEXT);
+    writeOut("Copyright (C) 2026 the Pellandor authors; free software under the MIT licence.\n");
+    writeOut("Board, move generation and notation: the Pellandor authors.\n");
+    writeOut("Evaluation and search: the Pellandor authors.\n");
+    writeOut("Protocols, time control and opening book: the Pellandor authors.\n");
+    writeOut("Website: see README.md in the Pellandor sources.\n");
 }
 
 void Engine::executeLine(const char* text, std::size_t length) {

@@ -1,4 +1,5 @@
 #include "frontend/game.h"
+#include "board/console.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,11 @@ namespace pel {
 
 namespace {
 
-void printHexLine(Move m) { std::printf("%x\n", static_cast<unsigned>(m)); }
+void appendHexLine(std::string& out, Move m) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%x\n", static_cast<unsigned>(m));
+    out += line;
+}
 
 }  // namespace
 
@@ -40,10 +45,10 @@ bool Game::userMove(const char* text) {
         return true;
     }
     board->show();
-    std::printf("usermove:%x\n", static_cast<unsigned>(m));
-    std::fputs("possiblemoves:\n", stdout);
-    for (Move g : list) printHexLine(g);
-    std::fflush(stdout);
+    printOut("usermove:%x\n", static_cast<unsigned>(m));
+    std::string moves = "possiblemoves:\n";
+    for (Move g : list) appendHexLine(moves, g);
+    writeOut(moves);
     return false;
 }
 
@@ -66,7 +71,7 @@ bool Game::isStartPosition() const {
 }
 
 void Game::showMoves() {
-    std::fputs("Legal moves:\n", stdout);
+    std::string out = "Legal moves:\n";
     MoveList list;
     generateMoves(*searcher->attackTables, *board, list);
     for (Move m : list) {
@@ -74,12 +79,9 @@ void Game::showMoves() {
         board->doMove(m);
         const bool legal = legalAfterMove(*searcher->attackTables, *board);
         board->undoMove(m);
-        if (legal) {
-            const std::string text = parser.format(m, before);
-            std::printf("%s\n", text.c_str());
-        }
+        if (legal) out += parser.format(m, before) + '\n';
     }
-    std::fflush(stdout);
+    writeOut(out);
 }
 
 std::string Game::moveText(Move m, const Board& before) {
@@ -119,20 +121,18 @@ void Game::benchmark() {
     static const char* const headings[3] = {"Position 1/3 : 1k1r4/1pp4p/2n5/P6R/2R1p1r1/2P2p2/1PP2B1P/4K3 b",
                                             "Position 2/3 : 2krr3/pppb1ppp/3b4/3q4/3P3n/2P2N1P/PP2B1P1/R1BQ1RK1 b",
                                             "Position 3/3 : r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w"};
-    std::fputs("Pellandor benchmarking:\n", stdout);
-    std::fflush(stdout);
+    writeOut("Pellandor benchmarking:\n");
     Board boards[3];
     for (int i = 0; i < 3; ++i) boards[i].setPositionWithString(positions[i]);
     const std::clock_t t0 = processClock();
     long long total = 0;
     for (int i = 0; i < 3; ++i) {
-        std::printf("%s\n", headings[i]);
-        std::fflush(stdout);
+        printOut("%s\n", headings[i]);
         searcher->chooseMoveFixedDepth(boards[i]);
         total += searcher->nodes;
     }
     const float seconds = static_cast<float>(static_cast<double>(ticksSince(t0)) * 0.000001);
-    std::printf("Benchmark completed in  : %g seconds\n", static_cast<double>(seconds));
+    printOut("Benchmark completed in  : %g seconds\n", static_cast<double>(seconds));
     // A clock coarser than the run measures 0: report the speed as unbounded, as the search does.
     long long speed;
     if (seconds > 0) {
@@ -141,8 +141,7 @@ void Game::benchmark() {
     } else {
         speed = total == 0 ? 0 : 2147483647LL;
     }
-    std::printf("Average searching speed : %lld nodes/second\n", speed);
-    std::fflush(stdout);
+    printOut("Average searching speed : %lld nodes/second\n", speed);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 
+#include "board/console.h"
 #include "book/book.h"
 #include "frontend/game.h"
 #include "frontend/listener.h"
@@ -31,11 +32,7 @@ struct FoldTable {
 };
 constexpr FoldTable kFold{};
 
-void printLine(const char* text) {
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
+void printLine(const std::string& text) { writeOut(text + '\n'); }
 
 // Next space-separated word, terminated in place; nullptr when the line has no more.
 char* nextWord(char*& cursor) {
@@ -104,7 +101,7 @@ void CommandInterpreter::enterUciMode() {
     protocol = PROTOCOL_UCI;
     analyzing = analysisDue = false;
     printLine("id name Pellandor");
-    std::printf("id author %s\n", AUTHORS_TEXT);
+    printOut("id author %s\n", AUTHORS_TEXT);
     printLine("option name useInternalOpeningBook type check default false");
     printLine("uciok");
 }
@@ -112,8 +109,7 @@ void CommandInterpreter::enterUciMode() {
 void CommandInterpreter::printBookLine(const char* text) {
     if (protocol != PROTOCOL_UCI) return;
     if (!game->options.stdMoves) {
-        std::printf("info pv %s\n", text);
-        std::fflush(stdout);
+        printOut("info pv %s\n", text);
         return;
     }
     // Replay the SAN words from the start position and write them as plain moves.
@@ -138,37 +134,34 @@ void CommandInterpreter::printBookLine(const char* text) {
     if (len == 0 || text[len - 1] != ' ') {
         if (out.size() > 8 && out.back() == ' ') out.pop_back();
     }
-    printLine(out.c_str());
+    printLine(out);
 }
 
 void CommandInterpreter::printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) {
     if (protocol == PROTOCOL_UCI) {
-        std::printf("info depth %d score cp %d time %lld nodes %llu pv %s\n", depth, score,
-                    static_cast<long long>(centiseconds) * 10, static_cast<unsigned long long>(nodes), text);
+        printOut("info depth %d score cp %d time %lld nodes %llu pv %s\n", depth, score,
+                 static_cast<long long>(centiseconds) * 10, static_cast<unsigned long long>(nodes), text);
     } else {
-        std::printf("%i %i %i %llu %s\n", depth, score, centiseconds, static_cast<unsigned long long>(nodes), text);
+        printOut("%i %i %i %llu %s\n", depth, score, centiseconds, static_cast<unsigned long long>(nodes), text);
     }
-    std::fflush(stdout);
 }
 
 void CommandInterpreter::printSearchSummary(double seconds, int speed) {
     if (protocol == PROTOCOL_UCI) {
         const double ms = seconds * 1000;
-        std::printf("info time %lld nps %d\n", static_cast<long long>(ms), speed);
+        printOut("info time %lld nps %d\n", static_cast<long long>(ms), speed);
     } else {
-        std::printf("Search time: %g Speed: %d nodes/s.\n", seconds, speed);
+        printOut("Search time: %g Speed: %d nodes/s.\n", seconds, speed);
     }
-    std::fflush(stdout);
 }
 
 void CommandInterpreter::printProgress() {
     const AlphaBetaNegamaxSearcher::Progress p = game->searcher->progress();
     if (!p.depth) return;  // between searches there is nothing to report
     const std::string current = p.current ? formatPureCoordinates(p.current) : std::string();
-    std::printf("stat01: %llu %llu %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000),
-                static_cast<unsigned long long>(p.nodes), p.depth, std::max(0, p.rootMoves - p.rootMove - 1),
-                p.rootMoves, current.c_str());
-    std::fflush(stdout);
+    printOut("stat01: %llu %llu %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000),
+             static_cast<unsigned long long>(p.nodes), p.depth, std::max(0, p.rootMoves - p.rootMove - 1), p.rootMoves,
+             current.c_str());
 }
 
 bool CommandInterpreter::listening() const { return game->listener != nullptr; }
@@ -190,8 +183,7 @@ void CommandInterpreter::analyze() {
 void CommandInterpreter::listenCommand(const char* cmd, char*& cursor) {
     if (std::strcmp(cmd, "ping") == 0) {
         const char* n = nextWord(cursor);
-        std::printf("pong %s\n", n ? n : "");
-        std::fflush(stdout);
+        printOut("pong %s\n", n ? n : "");
     } else if (std::strcmp(cmd, "exit") == 0) {
         analyzing = analysisDue = false;
     } else if (std::strcmp(cmd, "undo") == 0) {
@@ -206,20 +198,16 @@ void CommandInterpreter::replyWithMove() {
         allowance = game->safeAllowance(allowance);
         seconds = static_cast<int>(allowance + 0.5f);
     }
-    std::printf("Searching during %d seconds.\n", seconds);
-    std::fflush(stdout);
+    printOut("Searching during %d seconds.\n", seconds);
     const std::string text = game->think(allowance);
     if (text.empty()) return;  // no legal move: the verdict has been printed
-    std::printf("move %s\n", text.c_str());
-    std::fflush(stdout);
+    printOut("move %s\n", text.c_str());
 }
 
 void CommandInterpreter::userMoveCommand(const char* move) {
-    std::printf("user has moved:%s\n", move);
-    std::fflush(stdout);
+    printOut("user has moved:%s\n", move);
     if (!game->userMove(move)) {
-        std::printf("Illegal move: %s\n", move);
-        std::fflush(stdout);
+        printOut("Illegal move: %s\n", move);
         return;
     }
     if (analyzing) {
@@ -315,8 +303,7 @@ void CommandInterpreter::uciGo(char*& cursor) {
     const std::string text = game->think(limits, !searchOnly);
     // go infinite answers only after stop, even when its search has ended by itself.
     if (listen && infinite && !game->listener->stopped()) game->listener->waitForStop();
-    std::printf("bestmove %s\n", text.empty() ? "0000" : text.c_str());
-    std::fflush(stdout);
+    printOut("bestmove %s\n", text.empty() ? "0000" : text.c_str());
 }
 
 void CommandInterpreter::execute(char* line) {
@@ -343,7 +330,7 @@ void CommandInterpreter::execute(char* line) {
                                                    "feature time=1",     "feature draw=0",    "feature sigint=0",
                                                    "feature sigterm=0"};
             for (const char* f : features) printLine(f);
-            std::printf("feature myname=\"Pellandor %s\"\n", VERSION_TEXT);
+            printOut("feature myname=\"Pellandor %s\"\n", VERSION_TEXT);
             printLine("feature colors=0");
             printLine("feature reuse=0");
             if (listening()) printLine("feature ping=1");

@@ -1,9 +1,11 @@
 #include "frontend/listener.h"
+#include "board/console.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "board/console.h"
 #include "frontend/engine.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
@@ -96,7 +98,7 @@ void Listener::scan() {
         if (word == "quit") endProcess();
         if (uci) {
             if (word == "isready") {
-                std::puts("readyok");
+                writeOut("readyok\n");
                 answered = true;
             } else if (word == "stop" && !stop) {  // a second one waits for the next search
                 stop = true;
@@ -129,7 +131,6 @@ void Listener::scan() {
         if (!uci && (word == "go" || word == "usermove" || word == "analyze")) searchAhead = true;
         if (answered) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(seen));
-            std::fflush(stdout);
         } else {
             ++seen;
         }

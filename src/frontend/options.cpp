@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/console.h"
 #include "book/book.h"
 #include "frontend/interpreter.h"
 #include "frontend/options.h"
@@ -67,10 +68,10 @@ bool printInfoRequested(int argc, char** argv) {
         if (std::strcmp(argv[i], "-book") == 0 || std::strcmp(argv[i], "-bookseed") == 0) {
             ++i;  // their word is theirs
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
+            writeOut(kUsage);
             return true;
         } else if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Pellandor %s\n", VERSION_TEXT);
+            printOut("Pellandor %s\n", VERSION_TEXT);
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "frontend/timecontrol.h"
+#include "board/console.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +44,7 @@ void TimeControl::update(std::int32_t centiseconds) {
 
 std::int32_t TimeControl::secondsForMove() {
     if (mode != CLOCK_LEVEL) return secondsPerMove;
-    std::printf("tl %d ml %d ic %d\n", timeLeft, movesLeft, increment);
-    std::fflush(stdout);
+    printOut("tl %d ml %d ic %d\n", timeLeft, movesLeft, increment);
     // Only a negative moves-per-period reaches a divisor of 0 or below: count it as a
     // sudden-death period instead of dividing by it.
     const std::int32_t divisor = movesLeft > 0 ? movesLeft : 39;

@@ -1,4 +1,5 @@
 #include "search/searcher.h"
+#include "board/console.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,8 +82,7 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     for (const ScoredMove& e : list)
         if (rootLegal(board, e.move)) return e.move;
     if (limits.verdict) {
-        std::fputs("**pellandor mated**\n", stdout);
-        std::fflush(stdout);
+        writeOut("**pellandor mated**\n");
     }
     return 0;
 }
@@ -105,8 +105,7 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     search(board, list, FIXED_DEPTH);  // fixed-depth passes always run to their end
     sortByScore(list);
     if (!list.empty() && rootLegal(board, list[0].move)) return list[0].move;
-    std::fputs("resign\n", stdout);
-    std::fflush(stdout);
+    writeOut("resign\n");
     return 0;
 }
 
@@ -328,8 +327,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         if (newBest && post) postPV(board, score, depth);
     }
 
-    std::printf("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
-    std::fflush(stdout);
+    printOut("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
     const double seconds = static_cast<double>(ticksSince(startTime)) * 1e-6;
     const double quotient = static_cast<double>(nodes) / seconds;
     std::int32_t speed;

@@ -40,7 +40,7 @@ while IFS='|' read -r dir triplet qemu class machine; do
   # Left out: the transcripts and the -listen sessions (below, through a wrapper) and
   # BitTablesDraws, a "threadsafe" death test that re-executes the test binary, which a foreign
   # binary cannot do under qemu-user without a binfmt_misc handler.
-  (cd "$ARM" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^listen$|^BitTablesDraws\.')
+  (cd "$ARM" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^listen$|^whole_lines$|^BitTablesDraws\.')
 
   # Transcripts: the runner starts the engine through an emulator wrapper.
   printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$qemu" "$ARM/pellandor" > "$ARM/pellandor-qemu"
@@ -52,6 +52,7 @@ while IFS='|' read -r dir triplet qemu class machine; do
   done
   [ $failed -eq 0 ] || { echo "transcripts differ under $qemu"; exit 1; }
   python3 "$ROOT/tests/e2e/listen.py" "$ARM/pellandor" "$qemu" || { echo "-listen sessions fail under $qemu"; exit 1; }
+  python3 "$ROOT/tests/e2e/whole_lines.py" "$ARM/pellandor" "$qemu" || { echo "lines cut under $qemu"; exit 1; }
 
   # Benchmark: the three node counts are the same on the target as on the build machine.
   arm=$(printf 'benchmark\nquit\n' | "$qemu" "$ARM/pellandor" | grep '^Analysed:')

@@ -87,7 +87,7 @@ start_match "$OUT/uci-black" 300 -mg 1 -fcp "$CLIENTS/fairymax.sh" \
 echo "== unit tests and perft under Wine"
 # The transcripts and the -listen sessions run below, through Wine (CTest would start the .exe
 # directly).
-(cd "$WIN" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^listen$') > "$OUT/ctest.txt" 2>&1 || fail=1
+(cd "$WIN" && ctest --output-on-failure -j "$JOBS" -E '^transcript\.|^listen$|^whole_lines$') > "$OUT/ctest.txt" 2>&1 || fail=1
 grep -E 'tests passed|tests failed' "$OUT/ctest.txt" || { tail -n 30 "$OUT/ctest.txt"; fail=1; }
 sed -n '/following tests FAILED/,$p' "$OUT/ctest.txt"
 
@@ -95,6 +95,14 @@ sed -n '/following tests FAILED/,$p' "$OUT/ctest.txt"
 # under Wine.
 echo "== -listen sessions under Wine"
 python3 "$ROOT/tests/e2e/listen.py" "$EXE" "$WINE" || fail=1
+
+# Every line reaches the pipe in one write: a raw reader never gets part of one, and node-uci
+# (which resolves a search on the first text matching "bestmove") reads every move whole.
+echo "== whole lines under Wine"
+python3 "$ROOT/tests/e2e/whole_lines.py" "$EXE" "$WINE" || fail=1
+printf '#!/bin/sh\nexec "%s" "%s" -safetime -listen -stdmoves\n' "$WINE" "$EXE" > "$WIN/pellandor-uci"
+chmod +x "$WIN/pellandor-uci"
+node "$CLIENTS/node-uci-searches.js" "$WIN/pellandor-uci" --searches 100 || fail=1
 
 # Transcripts: the Windows C runtime reads CR LF as LF, so a case whose input holds CR LF
 # expects the native output for that input with CR LF turned into LF.
