@@ -118,6 +118,7 @@ class Pane:
         self.analyzer = analyzer
         self.accepted = {}   # ply of the analysed board -> lines shown
         self.rejected = []   # lines the pane ignores
+        self.misread = []    # lines the pane shows with other moves than the engine wrote
         analyzer.connect("analyze", self.on_analyze)
         model.connect("game_changed", lambda m, ply: analyzer.setBoard(m.getBoardAtPly(ply)))
 
@@ -134,9 +135,13 @@ class Pane:
                 continue
             if pv:
                 shown = []
-                for move in pv:
-                    shown.append(toAN(board, move))
+                same = len(pv) == len(movstrs)
+                for written, move in zip(movstrs, pv):
+                    shown.append(toAN(board, move, short=True, castleNotation=CASTLE_KK))
+                    same = same and same_move(written, shown[-1], board.color)
                     board = board.move(move)
+                if not same:
+                    self.misread.append({"written": " ".join(movstrs), "shown": " ".join(shown)})
                 self.accepted.setdefault(engine.board.ply, []).append(
                     {"depth": depth, "score": score, "pv": " ".join(shown)})
 
@@ -201,6 +206,8 @@ async def play(name, plies, seconds):
             "lines": sum(len(v) for v in pane.accepted.values()),
             "rejected": len(pane.rejected),
             "rejected_sample": pane.rejected[:3],
+            "misread": len(pane.misread),
+            "misread_sample": pane.misread[:3],
             "last": pane.accepted[max(pane.accepted)][-1] if pane.accepted else None,
         }
     try:

@@ -134,7 +134,7 @@ while IFS='|' read -r name protocol params works; do
   echo "  moves: $(field "$r" '" ".join(r["moves"])')"
   echo "  engines: $(field "$r" '" | ".join(" ".join(c) for c in r["commands"])')"
   for kind in hint spy; do
-    echo "  $kind: $(field "$r" "'%(lines)d lines on %(n)d positions, %(rejected)d refused, last %(last)s' % dict(r['analyzers']['$kind'], n=len(r['analyzers']['$kind']['plies_with_lines']))")"
+    echo "  $kind: $(field "$r" "'%(lines)d lines on %(n)d positions (%(misread)d misread), %(rejected)d refused, last %(last)s' % dict(r['analyzers']['$kind'], n=len(r['analyzers']['$kind']['plies_with_lines']))")"
   done
   if [ "$works" = yes ]; then
     [ "$(field "$r" 'r["running"] and r["plies"] >= 16')" = True ] \
@@ -146,10 +146,11 @@ while IFS='|' read -r name protocol params works; do
     for kind in hint spy; do
       # Lines on at least half the positions (the rest may go by before the analyzer has one),
       # on the last one, and more lines read than refused (lines of the position before may
-      # still arrive just after the board changed).
+      # still arrive just after the board changed); every line shown as the engine wrote it.
       [ "$(field "$r" "(lambda a: a['lines'] > a['rejected'] and 2 * len(a['plies_with_lines']) >= r['plies']
-           and max(a['plies_with_lines']) >= r['plies'])(r['analyzers']['$kind'])")" = True ] \
-        && pass "$name: the Hints pane shows $kind lines" || fail "$name: $kind lines"
+           and max(a['plies_with_lines']) >= r['plies'] and a['misread'] == 0)(r['analyzers']['$kind'])")" = True ] \
+        && pass "$name: the Hints pane shows the engine's $kind lines" \
+        || fail "$name: $kind lines: $(field "$r" "r['analyzers']['$kind']['misread_sample']")"
     done
   else
     [ "$(field "$r" 'len(r["mismatches"]) > 0')" = True ] \
