@@ -14,7 +14,8 @@
       an analyzer sends is read as the Hints pane reads it. Prints the game and the analysis.
 
 pychess keeps its settings under $XDG_CONFIG_HOME/pychess and its data under $XDG_DATA_HOME: the
-caller points them at a scratch folder; pychess's log there has every line to and from the engines. Run with Debian's python3, which has pychess's modules.
+caller points them at a scratch folder. pychess's log there has every line to and from the engines.
+Run with Debian's python3, which has pychess's modules.
 """
 import asyncio
 import json
@@ -27,7 +28,6 @@ import gi
 gi.require_version("Gtk", "3.0")
 from gi.repository import GLib  # noqa: E402
 
-from pychess.compat import create_task  # noqa: E402
 from pychess.System import conf  # noqa: E402
 from pychess.Players.engineNest import discoverer, is_uci, is_cecp  # noqa: E402
 from pychess.Utils import const  # noqa: E402
@@ -79,7 +79,8 @@ async def startup():
     await discovered()
     discoverer.save()
     return {"plugin_entries": read,
-            "listed": [{k: e.get(k) for k in ("name", "protocol", "command", "args")} for e in discoverer.getEngines()]}
+            "listed": [{k: e.get(k) for k in ("name", "protocol", "command", "args")}
+                       for e in discoverer.getEngines()]}
 
 
 async def add(path, protocol, parameters):
@@ -87,7 +88,9 @@ async def add(path, protocol, parameters):
     binname = os.path.basename(path)
     # New: the protocol pychess tries first, as in enginesDialog.add().
     refeng = discoverer.getReferencedEngine(binname)
-    checkers = [is_cecp, is_uci] if refeng is not None and refeng["protocol"] == "xboard" else [is_uci, is_cecp]
+    checkers = [is_uci, is_cecp]
+    if refeng is not None and refeng["protocol"] == "xboard":
+        checkers.reverse()
     found = None
     for checker in checkers:
         if checker([path]):
@@ -196,11 +199,11 @@ async def play(name, plies, seconds):
         "status": reprResult[model.status],
         "reason": reason_name(model.reason) if model.status != RUNNING else "",
         "clocks": [round(model.timemodel.getPlayerTime(c), 1) for c in (WHITE, BLACK)],
-        "commands": [p.engine.argv if hasattr(p, "engine") else None for p in players],
+        "commands": [p.engine.argv for p in players],
         "analyzers": {},
     }
     for kind, pane in panes.items():
-        result["analyzers"][kind] = {
+        a = result["analyzers"][kind] = {
             "mode": "analyzing" if pane.analyzer.mode == ANALYZING else "inverse",
             "plies_with_lines": sorted(pane.accepted),
             "lines": sum(len(v) for v in pane.accepted.values()),
@@ -210,12 +213,14 @@ async def play(name, plies, seconds):
             "misread_sample": pane.misread[:3],
             "last": pane.accepted[max(pane.accepted)][-1] if pane.accepted else None,
         }
+        a["summary"] = "%d lines on %d positions (%d misread), %d refused, last %s" % (
+            a["lines"], len(a["plies_with_lines"]), a["misread"], a["rejected"], a["last"])
     try:
         model.terminate()
-    except TypeError:  # pychess 1.0.3's UCIEngine.end() fails on its own task; the GUI shrugs it off
+    except TypeError:  # pychess 1.0.3's engines' end() calls wait_signal.cancel() with an argument
         pass
     for p in players + list(model.spectators.values()):
-        p.engine.terminate() if hasattr(p, "engine") else None
+        p.engine.terminate()
     await asyncio.sleep(0.5)
     return result
 

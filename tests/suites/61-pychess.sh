@@ -98,7 +98,7 @@ if [ -n "$home" ] && [ -f "$home/startup.json" ]; then
     && pass "pychess reads the plugin file: '$plugin_line'" || fail "pychess did not read the plugin file"
   # ... but lists only the engines of its own table, which README's pychess section says.
   listed=$(field "$home/startup.json" '" ".join(e["name"] for e in r["listed"])')
-  if [ "$(field "$home/startup.json" 'any("pellandor" in (e["command"] or "") for e in r["listed"])')" = False ]; then
+  if [ "$(field "$home/startup.json" 'any("pellandor" in str(e["command"]) for e in r["listed"])')" = False ]; then
     pass "pychess lists '$listed', not Pellandor: it must be added by hand, as README says"
   else
     fail "pychess now lists Pellandor by itself ($listed): README's pychess section says to add it by hand"
@@ -134,7 +134,7 @@ while IFS='|' read -r name protocol params works; do
   echo "  moves: $(field "$r" '" ".join(r["moves"])')"
   echo "  engines: $(field "$r" '" | ".join(" ".join(c) for c in r["commands"])')"
   for kind in hint spy; do
-    echo "  $kind: $(field "$r" "'%(lines)d lines on %(n)d positions (%(misread)d misread), %(rejected)d refused, last %(last)s' % dict(r['analyzers']['$kind'], n=len(r['analyzers']['$kind']['plies_with_lines']))")"
+    echo "  $kind: $(field "$r" 'r["analyzers"][a[0]]["summary"]' "$kind")"
   done
   if [ "$works" = yes ]; then
     [ "$(field "$r" 'r["running"] and r["plies"] >= 16')" = True ] \
@@ -147,18 +147,18 @@ while IFS='|' read -r name protocol params works; do
       # Lines on at least half the positions (the rest may go by before the analyzer has one),
       # on the last one, and more lines read than refused (lines of the position before may
       # still arrive just after the board changed); every line shown as the engine wrote it.
-      [ "$(field "$r" "(lambda a: a['lines'] > a['rejected'] and 2 * len(a['plies_with_lines']) >= r['plies']
-           and max(a['plies_with_lines']) >= r['plies'] and a['misread'] == 0)(r['analyzers']['$kind'])")" = True ] \
-        && pass "$name: the Hints pane shows the engine's $kind lines" \
-        || fail "$name: $kind lines: $(field "$r" "r['analyzers']['$kind']['misread_sample']")"
+      [ "$(field "$r" '(lambda p: p["lines"] > p["rejected"] and 2 * len(p["plies_with_lines"]) >= r["plies"]
+           and max(p["plies_with_lines"]) >= r["plies"] and p["misread"] == 0)(r["analyzers"][a[0]])' "$kind")" \
+           = True ] && pass "$name: the Hints pane shows the engine's $kind lines" \
+        || fail "$name: $kind lines: $(field "$r" 'r["analyzers"][a[0]]["misread_sample"]' "$kind")"
     done
   else
     [ "$(field "$r" 'len(r["mismatches"]) > 0')" = True ] \
-      && pass "$name (control): pychess made other moves than the engine wrote: $(field "$r" 'r["mismatches"][0]')" \
+      && pass "$name (control): pychess misread the engine's moves: $(field "$r" 'r["mismatches"][0]')" \
       || fail "$name (control): no move was misread"
     [ "$(field "$r" 'r["analyzers"]["hint"]["lines"] + r["analyzers"]["spy"]["lines"]')" = 0 ] \
       && [ "$(field "$r" 'r["analyzers"]["hint"]["rejected"] > 0')" = True ] \
-      && pass "$name (control): the Hints pane refuses every line: $(field "$r" 'r["analyzers"]["hint"]["rejected_sample"][0]')" \
+      && pass "$name (control): the Hints pane refuses every line, as $(field "$r" 'r["analyzers"]["hint"]["rejected_sample"][0]')" \
       || fail "$name (control): the Hints pane read lines written with dashes"
   fi
 done <<EOF_CASES
