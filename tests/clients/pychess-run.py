@@ -8,10 +8,12 @@
       Edit > Engines > New with the file PATH (pychess probes UCI, then xboard), the Protocol
       box set to PROTOCOL ("detected": left as pychess chose), PARAMETERS typed into Parameters,
       then Save. Prints the saved entry.
-  pychess-run.py play NAME PLIES SECONDS
+  pychess-run.py play NAME PLIES SECONDS PONDER
       Game > New Game with the engine NAME on both sides (SECONDS each, no increment) and NAME as
-      the Hint and the Spy analyzer (Preferences > Hints), stopped after PLIES plies. Every line
-      an analyzer sends is read as the Hints pane reads it. Prints the game and the analysis.
+      the Hint and the Spy analyzer (Preferences > Hints), stopped after PLIES plies. PONDER
+      "ponder" lets the players ponder as pychess lets an engine that plays a person (strength 20),
+      "noponder" as in its games between engines. Every line an analyzer sends is read as the
+      Hints pane reads it. Prints the game, the ponder commands and the analysis.
 
 pychess keeps its settings under $XDG_CONFIG_HOME/pychess and its data under $XDG_DATA_HOME: the
 caller points them at a scratch folder. pychess's log there has every line to and from the engines.
@@ -29,6 +31,7 @@ gi.require_version("Gtk", "3.0")
 from gi.repository import GLib  # noqa: E402
 
 from pychess.System import conf  # noqa: E402
+from pychess.Players import CECPEngine, UCIEngine  # noqa: E402
 from pychess.Players.engineNest import discoverer, is_uci, is_cecp  # noqa: E402
 from pychess.Utils import const  # noqa: E402
 from pychess.Utils.const import (WHITE, BLACK, HINT, SPY, RUNNING, ANALYZING, CASTLE_KK,  # noqa: E402
@@ -47,17 +50,34 @@ def reason_name(reason):
     return names[0] if names else str(reason)
 
 
-def record_move(moves, line):
-    words = line.split()
-    if len(words) >= 2 and words[0] in ("move", "bestmove"):
-        moves.append(words[1])
-
-
 def same_move(written, made, color):
     """Whether the move an engine wrote (e2e4, e2-e4, e4xd5, O-O ...) is the move pychess made (e1g1 form)."""
     rank = "1" if color == WHITE else "8"
     castle = {"O-O": "e%sg%s" % (rank, rank), "O-O-O": "e%sc%s" % (rank, rank)}
     return castle.get(written, written.replace("-", "").replace("x", "").lower()) == made
+
+
+def record_reads(module, reads):
+    """Records every move that pychess's engine module reads from an engine (moves, ponder moves):
+    the text, the move pychess made of it and the side to move."""
+    parse = module.parseAny
+
+    def reading(board, text):
+        move = parse(board, text)
+        reads.append({"ply": board.ply, "written": text, "color": board.color,
+                      "made": toAN(board, move, short=True, castleNotation=CASTLE_KK)})
+        return move
+    module.parseAny = reading
+
+
+def count_commands(write, counts):
+    """write, counting the lines that start with one of the keys of counts."""
+    def counted(text):
+        for command in counts:
+            if text.startswith(command):
+                counts[command] += 1
+        write(text)
+    return counted
 
 
 def brief(engine):
@@ -149,7 +169,7 @@ class Pane:
                     {"depth": depth, "score": score, "pv": " ".join(shown)})
 
 
-async def play(name, plies, seconds):
+async def play(name, plies, seconds, ponder):
     await discovered()
     engine = discoverer.getEngineByName(name)
     if engine is None:
@@ -162,14 +182,18 @@ async def play(name, plies, seconds):
     # Every move from the engines: pychess's own book plays the first plies otherwise.
     conf.set("book_depth_max", 0)
     model = GameModel(TimeModel(seconds, 0), NormalBoard)
-    # Game > New Game with two engines (newGameDialog): strength 20, pondering off.
-    players = [await discoverer.initPlayerEngine(engine, color, 20, NormalBoard, seconds, 0, 0, True)
-               for color in (WHITE, BLACK)]
+    # Game > New Game (newGameDialog): strength 20; pondering off between engines.
+    players = [await discoverer.initPlayerEngine(engine, color, 20, NormalBoard, seconds, 0, 0,
+                                                 ponder != "ponder") for color in (WHITE, BLACK)]
     model.setPlayers(players)
-    # The moves each engine wrote, to hold against the moves pychess made of them.
-    sent = ([], [])
-    for color, player in enumerate(players):
-        player.engine.connect("line", lambda proc, line, c=color: record_move(sent[c], line))
+    # The moves the engines wrote, to hold against the moves pychess made of them, and the
+    # pondering commands pychess gave them.
+    reads = []
+    for module in (UCIEngine, CECPEngine):
+        record_reads(module, reads)
+    told = {"go ponder": 0, "ponderhit": 0, "hard": 0, "easy": 0}
+    for player in players:
+        player.engine.write = count_commands(player.engine.write, told)
     await model.start_analyzer(HINT)
     await model.start_analyzer(SPY)
     panes = {kind: Pane(model.spectators[kind], model) for kind in (HINT, SPY) if kind in model.spectators}
@@ -185,21 +209,17 @@ async def play(name, plies, seconds):
     made = [toAN(model.boards[i], m, short=True, castleNotation=CASTLE_KK) for i, m in enumerate(model.moves)]
     ply_stopped = model.ply
     await asyncio.sleep(1)  # the analyzers' lines on the last position
-    mismatches = []
-    for color in (WHITE, BLACK):
-        for i, (written, move) in enumerate(zip(sent[color], made[color::2])):
-            if not same_move(written, move, color):
-                mismatches.append({"ply": 2 * i + color, "written": written, "made": move})
     result = {
         "plies": ply_stopped,
         "moves": made[:ply_stopped],
-        "written": list(sent),
-        "mismatches": mismatches,
+        "moves_read": len(reads),
+        "mismatches": [r for r in reads if not same_move(r["written"], r["made"], r["color"])],
         "running": model.status == RUNNING,
         "status": reprResult[model.status],
         "reason": reason_name(model.reason) if model.status != RUNNING else "",
         "clocks": [round(model.timemodel.getPlayerTime(c), 1) for c in (WHITE, BLACK)],
         "commands": [p.engine.argv for p in players],
+        "ponder_commands": told,
         "analyzers": {},
     }
     for kind, pane in panes.items():
@@ -243,7 +263,7 @@ def main():
     elif mode == "add":
         job = add(sys.argv[2], sys.argv[3], sys.argv[4])
     elif mode == "play":
-        job = play(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+        job = play(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5])
     else:
         sys.exit("unknown mode " + mode)
     result = loop.run_until_complete(job)

@@ -3,7 +3,8 @@
 # (tests/clients/pychess-run.py): what it makes of the plugin file when it starts, the engine added
 # as README's pychess section says (Edit > Engines > New, its Parameters), the entry kept for the
 # next start, and a short game of Pellandor against itself with Pellandor as the Hint and the Spy
-# analyzer. pychess must make every move the engine wrote, and the Hints pane must read its lines.
+# analyzer, without and with pondering (pychess lets an engine that plays a person ponder). pychess
+# must make every move the engine wrote, and the Hints pane must show its lines as written.
 # The same without the switches is a control: pychess plays other moves (c1-f4 as f2-f4) and the
 # xboard analysis lines are refused, the faults the switches mend.
 source "$(dirname "$0")/lib.sh"
@@ -105,10 +106,10 @@ if [ -n "$home" ] && [ -f "$home/startup.json" ]; then
   fi
 fi
 
-# Each case: a name, the Protocol box (detected: left as pychess chose), the Parameters, and
-# whether games and analysis must work (yes) or show the faults (no).
-while IFS='|' read -r name protocol params works; do
-  echo "== pychess, $name: protocol $protocol, parameters '$params'"
+# Each case: a name, the Protocol box (detected: left as pychess chose), the Parameters, ponder or
+# noponder, and whether games and analysis must work (yes) or show the faults (no).
+while IFS='|' read -r name protocol params ponder works; do
+  echo "== pychess, $name: protocol $protocol, parameters '$params', $ponder"
   home="$OUT/$name"
   if ! pychess_run "$home" add "$engine" "$protocol" "$params"; then
     fail "$name: adding the engine: $(cat "$home/add.json")"
@@ -129,7 +130,7 @@ while IFS='|' read -r name protocol params works; do
     = "$(field "$home/add.json" '[(r["engine"]["command"], r["engine"]["args"])]')" ] \
     && pass "$name: listed at the next start" || fail "$name: not listed at the next start"
 
-  pychess_run "$home" play pellandor 16 30 || { fail "$name: play: $(tail -3 "$home/stderr.log")"; continue; }
+  pychess_run "$home" play pellandor 16 30 "$ponder" || { fail "$name: play: $(tail -3 "$home/stderr.log")"; continue; }
   r="$home/play.json"
   echo "  moves: $(field "$r" '" ".join(r["moves"])')"
   echo "  engines: $(field "$r" '" | ".join(" ".join(c) for c in r["commands"])')"
@@ -140,9 +141,17 @@ while IFS='|' read -r name protocol params works; do
     [ "$(field "$r" 'r["running"] and r["plies"] >= 16')" = True ] \
       && pass "$name: the game runs ($(field "$r" 'r["plies"]') plies, clocks $(field "$r" 'r["clocks"]'))" \
       || fail "$name: the game ended: $(field "$r" 'r["status"], r["reason"], r["plies"]')"
-    [ "$(field "$r" 'len(r["mismatches"])')" = 0 ] && [ "$(field "$r" 'len(r["written"][0]) >= 8')" = True ] \
-      && pass "$name: pychess made every move the engine wrote" \
+    [ "$(field "$r" 'len(r["mismatches"]) == 0 and r["moves_read"] >= r["plies"]')" = True ] \
+      && pass "$name: pychess made every move the engine wrote ($(field "$r" 'r["moves_read"]') read)" \
       || fail "$name: moves pychess made otherwise: $(field "$r" 'r["mismatches"]')"
+    if [ "$ponder" = ponder ]; then
+      # UCI: go ponder after each move, ponderhit when the other side plays the move pondered;
+      # xboard: hard, and no easy after it.
+      [ "$(field "$r" '(lambda c: c["go ponder"] > 0 and c["ponderhit"] > 0 if a[0] == "uci"
+           else c["hard"] > 0 and c["easy"] == 0)(r["ponder_commands"])' "$want_protocol")" = True ] \
+        && pass "$name: pychess had it ponder: $(field "$r" 'r["ponder_commands"]')" \
+        || fail "$name: no pondering: $(field "$r" 'r["ponder_commands"]')"
+    fi
     for kind in hint spy; do
       # Lines on at least half the positions (the rest may go by before the analyzer has one),
       # on the last one, and more lines read than refused (lines of the position before may
@@ -162,9 +171,11 @@ while IFS='|' read -r name protocol params works; do
       || fail "$name (control): the Hints pane read lines written with dashes"
   fi
 done <<EOF_CASES
-uci|detected|$PARAMS|yes
-xboard|xboard|$PARAMS|yes
-xboard-bare|xboard||no
+uci|detected|$PARAMS|noponder|yes
+uci-ponder|detected|$PARAMS|ponder|yes
+xboard|xboard|$PARAMS|noponder|yes
+xboard-ponder|xboard|$PARAMS|ponder|yes
+xboard-bare|xboard||noponder|no
 EOF_CASES
 
 echo "artifacts: $OUT/*/ (the driver's JSON, pychess's log of the engines' lines under data/pychess)"
