@@ -1,0 +1,58 @@
+// The clocks of a game on time: shown beside the board, started when play starts, and a flag
+// that ends the game.
+import {clockText} from './clock.js'
+import {playSound} from './sound.js'
+import {NAMES, announce, now, ui} from './dom.js'
+import {state} from './state.js'
+import {startEngine} from './engine-play.js'
+import {refresh} from './game.js'
+
+export function startClock() {
+  if (state.clock && !state.clock.running && !state.end) state.clock.start(state.game.turn(), now())
+}
+
+export function showClocks() {
+  const bottom = ui.board.dataset.orientation === 'b' ? 'b' : 'w'
+  const top = bottom === 'w' ? 'b' : 'w'
+  const t = now()
+  for (const [color, element] of [[bottom, ui.clockBottomTime], [top, ui.clockTopTime]]) {
+    element.hidden = !state.clock
+    element.parentElement.dataset.color = color
+    if (!state.clock) continue
+    const ms = state.clock.remaining(color, t)
+    element.textContent = clockText(ms)
+    element.dataset.ms = String(Math.round(ms))
+    element.classList.toggle('running', state.clock.running === color)
+    element.classList.toggle('low', ms < 10000)
+    element.setAttribute('aria-label', `${NAMES[color]}'s clock`)
+  }
+  ui.clockTop.hidden = false
+  ui.clockBottom.hidden = false
+}
+
+// A side out of time loses, unless the other has too little to mate: then it is a draw.
+function flagFall(color) {
+  const other = color === 'w' ? 'b' : 'w'
+  const pieces = []
+  for (const row of state.game.board()) for (const p of row) if (p && p.color === other && p.type !== 'k') pieces.push(p.type)
+  const cannotMate = pieces.length === 0 || (pieces.length === 1 && (pieces[0] === 'n' || pieces[0] === 'b'))
+  state.clock.stop(now())
+  state.end = cannotMate
+    ? {result: '1/2-1/2', reason: `${NAMES[color]} ran out of time, but ${NAMES[other]} cannot mate: draw`}
+    : {result: color === 'w' ? '0-1' : '1-0', reason: `${NAMES[color]} lost on time: ${NAMES[other]} wins`}
+  if (state.thinking) {
+    // The search cannot be stopped: the engine is ended and a fresh one waits for a take-back.
+    state.thinking = false
+    startEngine()
+  }
+  if (ui.sound.checked) playSound('end')
+  announce(state.end.reason + '.')
+  refresh()
+}
+
+setInterval(() => {
+  if (!state.clock) return
+  const flagged = state.end ? null : state.clock.flagged(now())
+  if (flagged) flagFall(flagged)
+  else showClocks()
+}, 100)

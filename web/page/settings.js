@@ -1,0 +1,93 @@
+// The game's settings: the engine's time per move, the time control, the options.
+import {parseTimeControl} from './clock.js'
+import {showStatus, ui} from './dom.js'
+import {state} from './state.js'
+import {keep} from './persist.js'
+import {refresh} from './game.js'
+
+const MOVETIME = {min: 0.05, max: 60}
+
+// The field's value in seconds, or {error, corrected} with the value to put in its place.
+function readMovetime(text) {
+  const t = text.trim().replace(',', '.')
+  if (!t) return {error: `Enter the seconds per move, from ${MOVETIME.min} to ${MOVETIME.max}.`, corrected: null}
+  if (!/^-?(\d*\.?\d+|\d+\.)$/.test(t)) {
+    return {error: `"${text.trim()}" is not a number of seconds: enter one from ${MOVETIME.min} to ${MOVETIME.max}.`, corrected: null}
+  }
+  const n = Number(t)
+  if (n < MOVETIME.min) return {error: `At least ${MOVETIME.min} s per move.`, corrected: MOVETIME.min}
+  if (n > MOVETIME.max) return {error: `At most ${MOVETIME.max} s per move.`, corrected: MOVETIME.max}
+  return {seconds: n}
+}
+
+function checkMovetime(commit) {
+  const read = readMovetime(ui.movetime.value)
+  if (read.seconds !== undefined) {
+    state.movetime = read.seconds
+    ui.movetime.removeAttribute('aria-invalid')
+    if (commit || !ui.movetimeError.dataset.corrected) {
+      ui.movetimeError.hidden = true
+      delete ui.movetimeError.dataset.corrected
+    }
+    keep()
+    return
+  }
+  ui.movetime.setAttribute('aria-invalid', 'true')
+  ui.movetimeError.hidden = false
+  ui.movetimeError.textContent = read.error
+  if (!commit) return
+  // On leaving the field: a value out of range becomes the nearest allowed one, anything else
+  // the last valid value.
+  const value = read.corrected ?? state.movetime
+  ui.movetime.value = String(value)
+  state.movetime = value
+  ui.movetime.removeAttribute('aria-invalid')
+  ui.movetimeError.textContent = `${read.error} The field was set to ${value} s.`
+  ui.movetimeError.dataset.corrected = '1'
+  keep()
+}
+
+ui.movetime.addEventListener('input', () => checkMovetime(false))
+ui.movetime.addEventListener('change', () => checkMovetime(true))
+
+export function selectedTimeControl() {
+  const value = ui.timeControl.value
+  if (value === 'move') return null
+  const tc = parseTimeControl(value === 'custom' ? ui.customTc.value : value)
+  return tc
+}
+
+export function showTimeFields() {
+  const value = ui.timeControl.value
+  ui.movetimeRow.hidden = value !== 'move'
+  ui.movetimeError.hidden = value !== 'move' || ui.movetimeError.hidden
+  ui.customTc.hidden = value !== 'custom'
+  checkCustomTc()
+}
+
+function checkCustomTc() {
+  const bad = ui.timeControl.value === 'custom' && !parseTimeControl(ui.customTc.value)
+  ui.customTcError.hidden = !bad
+  ui.customTcError.textContent = bad ? 'Write minutes + seconds added per move, for example 10+5 (at least a second, at most 600 minutes).' : ''
+  if (bad) ui.customTc.setAttribute('aria-invalid', 'true')
+  else ui.customTc.removeAttribute('aria-invalid')
+  ui.newGame.disabled = bad
+}
+
+ui.timeControl.addEventListener('change', () => {
+  showTimeFields()
+  keep()
+})
+ui.customTc.addEventListener('input', () => {
+  checkCustomTc()
+  keep()
+})
+
+ui.book.addEventListener('change', () => {
+  if (state.startFen !== null && ui.book.checked) {
+    showStatus('The book is used in games from the start position only.')
+  }
+  keep()
+})
+for (const box of [ui.autoQueen, ui.sound]) box.addEventListener('change', keep)
+ui.showEval.addEventListener('change', () => refresh())
