@@ -3,14 +3,19 @@
 import {Chessboard, COLOR, FEN, BORDER_TYPE} from 'cm-chessboard/src/Chessboard.js'
 import {Markers, MARKER_TYPE} from 'cm-chessboard/src/extensions/markers/Markers.js'
 import {NAMES, PIECE_NAMES, ui} from './dom.js'
-import {kingSquare, state} from './state.js'
+import {kingSquare, shownGame, state} from './state.js'
 import {showClocks} from './clock-view.js'
 import {refresh} from './game.js'
+import {bestArrow} from './review.js'
+
+const SVG = 'http://www.w3.org/2000/svg'
 
 export const LAST_MOVE = {class: 'marker-last-move', slice: 'markerSquare'}
 export const CHECK = {class: 'marker-check', slice: 'markerCheck'}
 export const CURSOR = {class: 'marker-cursor', slice: 'markerFrame'}
 export const PICKED = {class: 'marker-picked', slice: 'markerSquare'}
+export const PREMOVE = {class: 'marker-premove', slice: 'markerSquare'}
+export const PREMOVE_TARGET = {class: 'marker-premove-target', slice: 'markerDot'}
 const VALUES = {p: 1, n: 3, b: 3, r: 5, q: 9, k: 0}
 
 export const board = new Chessboard(ui.board, {
@@ -39,6 +44,15 @@ export function showPosition(shown, shownHistory, animated) {
   if (shown.inCheck()) board.addMarker(CHECK, kingSquare(shown, shown.turn()))
 }
 
+// The square under a point of the window, or null.
+export function squareAt(x, y) {
+  for (const rect of ui.board.querySelectorAll('rect[data-square]')) {
+    const box = rect.getBoundingClientRect()
+    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) return rect.dataset.square
+  }
+  return null
+}
+
 function squareCentre(square) {
   const rect = ui.board.querySelector(`rect[data-square="${square}"]`)
   if (!rect) return null
@@ -47,16 +61,33 @@ function squareCentre(square) {
   return {x: box.left - frame.left + box.width / 2, y: box.top - frame.top + box.height / 2, size: box.width}
 }
 
-// The hint, or the first move of the engine's line while it thinks, as an arrow on the board.
+// Arrows over the board: the hint, the first move of the engine's line while it thinks, the
+// analysis's best move in the position reviewed, and the arrows and circles the user drew.
 export function drawArrows() {
   const svg = ui.arrows
   svg.replaceChildren()
   const frame = ui.frame.getBoundingClientRect()
   svg.setAttribute('viewBox', `0 0 ${frame.width} ${frame.height}`)
-  if (state.view !== null || state.editing) return
+  if (state.editing) return
   const arrows = []
-  if (state.hint) arrows.push({...state.hint, kind: 'hint'})
-  if (state.pvArrow && state.thinking) arrows.push({...state.pvArrow, kind: 'pv'})
+  if (state.view === null && state.hint) arrows.push({...state.hint, kind: 'hint'})
+  if (state.view === null && state.pvArrow && state.thinking) arrows.push({...state.pvArrow, kind: 'pv'})
+  const best = bestArrow()
+  if (best) arrows.push({...best, kind: 'best'})
+  const drawn = state.annotations.fen === shownGame().fen() ? state.annotations : {arrows: [], circles: []}
+  for (const arrow of drawn.arrows) arrows.push({...arrow, kind: 'user'})
+  for (const square of drawn.circles) {
+    const c = squareCentre(square)
+    if (!c) continue
+    const circle = document.createElementNS(SVG, 'circle')
+    circle.setAttribute('class', 'circle circle-user')
+    circle.setAttribute('cx', String(c.x))
+    circle.setAttribute('cy', String(c.y))
+    circle.setAttribute('r', String(c.size * 0.44))
+    circle.setAttribute('stroke-width', String(c.size * 0.07))
+    circle.dataset.square = square
+    svg.appendChild(circle)
+  }
   for (const {from, to, kind} of arrows) {
     const a = squareCentre(from)
     const b = squareCentre(to)
@@ -72,17 +103,17 @@ export function drawArrows() {
     const tipY = b.y - uy * a.size * 0.15
     const baseX = tipX - ux * head
     const baseY = tipY - uy * head
-    const g = document.createElementNS('http://www.w3.org/2000/svg', 'g')
+    const g = document.createElementNS(SVG, 'g')
     g.setAttribute('class', `arrow arrow-${kind}`)
     g.dataset.from = from
     g.dataset.to = to
-    const line = document.createElementNS('http://www.w3.org/2000/svg', 'line')
+    const line = document.createElementNS(SVG, 'line')
     line.setAttribute('x1', String(a.x))
     line.setAttribute('y1', String(a.y))
     line.setAttribute('x2', String(baseX))
     line.setAttribute('y2', String(baseY))
     line.setAttribute('stroke-width', String(width))
-    const tip = document.createElementNS('http://www.w3.org/2000/svg', 'polygon')
+    const tip = document.createElementNS(SVG, 'polygon')
     const px = -uy * head * 0.6
     const py = ux * head * 0.6
     tip.setAttribute('points', `${tipX},${tipY} ${baseX + px},${baseY + py} ${baseX - px},${baseY - py}`)
@@ -109,7 +140,7 @@ export function showCaptured(game, history) {
     }
     const lead = material[color] - material[other]
     element.innerHTML = `<span class="visually-hidden">${NAMES[color]} has taken ${names.join(', ') || 'nothing'}</span>` +
-      parts.join('') + (lead > 0 ? `<span class="lead">+${lead}</span>` : '')
+      parts.join('') + (lead > 0 ? `<span class="lead" title="Ahead in material, counted in pawns">+${lead} in material</span>` : '')
     element.dataset.taken = names.join(', ')
     element.dataset.lead = String(lead)
   }

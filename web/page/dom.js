@@ -24,6 +24,13 @@ export const ui = {
   editBoard: $('edit-board'), editor: $('editor'), palette: $('palette'), editorTurn: $('editor-turn'),
   editorEngineFirst: $('editor-engine-first'), editorStart: $('editor-start'), editorClear: $('editor-clear'),
   editorInitial: $('editor-initial'), editorCancel: $('editor-cancel'), editorError: $('editor-error'),
+  nextGameNote: $('next-game-note'), opening: $('opening'), analyse: $('analyse'),
+  analysisProgress: $('analysis-progress'), analysisBar: $('analysis-bar'), analysisCount: $('analysis-count'),
+  analysisCancel: $('analysis-cancel'), analysis: $('analysis'), evalGraph: $('eval-graph'),
+  analysisSummary: $('analysis-summary'), analysisNote: $('analysis-note'),
+  downloadPgn: $('download-pgn'), copyLink: $('copy-link'), pgnChoice: $('pgn-choice'), pgnGames: $('pgn-games'),
+  pgnOpen: $('pgn-open'), confirm: $('confirm'), confirmText: $('confirm-text'), confirmYes: $('confirm-yes'),
+  confirmNo: $('confirm-no'), otherTab: $('other-tab'), takeOver: $('take-over'),
   thinking: {depth: $('think-depth'), score: $('think-score'), nodes: $('think-nodes'),
     speed: $('think-speed'), label: $('think-label'), pv: $('think-pv')},
 }

@@ -7,6 +7,7 @@ import {NAMES, PIECE_NAMES, ui} from './dom.js'
 import {gameAt, state} from './state.js'
 import {CHECK, LAST_MOVE, board} from './board-view.js'
 import {pieceWords, say, showCursor} from './board-input.js'
+import {mayDropGame} from './dialogs.js'
 import {newGame, refresh} from './game.js'
 
 const PALETTE = ['wk', 'wq', 'wr', 'wb', 'wn', 'wp', 'bk', 'bq', 'br', 'bb', 'bn', 'bp', '']
@@ -46,7 +47,7 @@ ui.palette.addEventListener('keydown', (event) => {
   const at = PALETTE.indexOf(state.editing?.piece ?? 'wq')
   const piece = PALETTE[(at + step + PALETTE.length) % PALETTE.length]
   selectPalette(piece)
-  ui.palette.querySelector(`button[data-piece="${piece}"]`).focus()
+  ui.palette.querySelector(`button[data-piece="${piece}"]`).focus({preventScroll: true})
 })
 
 function editorPlacement() {
@@ -111,7 +112,7 @@ function openEditor() {
   })
   refresh()
   editorShow()
-  ui.palette.querySelector('button[aria-checked="true"]').focus()
+  ui.palette.querySelector('button[aria-checked="true"]').focus({preventScroll: true})
 }
 
 export function closeEditor() {
@@ -137,13 +138,14 @@ ui.editorInitial.addEventListener('click', () => {
   ui.editorTurn.value = 'w'
   editorShow()
 })
-ui.editorStart.addEventListener('click', () => {
+ui.editorStart.addEventListener('click', async () => {
   const check = checkFen(editorFen())
   if (!check.ok) {
     ui.editorError.textContent = `This position cannot be played: ${check.error}.`
     ui.editorError.hidden = false
     return
   }
+  if (!(await mayDropGame('Play this position')) || !state.editing) return
   const turn = check.fen.split(' ')[1]
   state.human = ui.editorEngineFirst.checked ? (turn === 'w' ? 'b' : 'w') : turn
   ui.side.value = state.human

@@ -10,7 +10,7 @@ import {clearThinking, showThinking} from './thinking-view.js'
 import {startClock} from './clock-view.js'
 import {afterMove, refresh} from './game.js'
 
-const WORKER_URL = 'engine/pellandor-worker.js'
+export const WORKER_URL = 'engine/pellandor-worker.js'
 const LOG_LIMIT = 500
 export const GAVE_UP = 'The engine stopped several times; start a new game to try again.'
 // A search that has not answered this long after its time is over has a dead engine.
@@ -72,11 +72,12 @@ export function startEngine() {
 // The game as the engine is given it: {setup, moves}. The engine takes en passant only after a
 // two-square advance made on its board, not from a FEN's en passant square, so a game set up with
 // one starts for the engine before that advance.
-export function engineGame() {
-  if (state.startFen === null) return {setup: 'startpos', moves: playedMoves()}
+export function engineGame(ply = null) {
+  const played = ply === null ? playedMoves() : playedMoves().slice(0, ply)
+  if (state.startFen === null) return {setup: 'startpos', moves: played}
   const advance = beforeAdvance(state.startFen)
-  if (!advance) return {setup: `fen ${state.startFen}`, moves: playedMoves()}
-  return {setup: `fen ${advance.fen}`, moves: [advance.move, ...playedMoves()]}
+  if (!advance) return {setup: `fen ${state.startFen}`, moves: played}
+  return {setup: `fen ${advance.fen}`, moves: [advance.move, ...played]}
 }
 
 // The go command's arguments and the time after which the engine is taken as dead.
@@ -87,14 +88,17 @@ function goCommand() {
     const b = Math.round(state.clock.remaining('b', t))
     const inc = state.clock.incMs
     const mine = state.game.turn() === 'w' ? w : b
-    return {go: `wtime ${w} btime ${b} winc ${inc} binc ${inc}`, deadlineMs: mine + DEADLINE_MARGIN_MS}
+    // The engine gives a move at most a tenth of its time and the increment: one silent much
+    // longer is dead, and is replaced while its clock still has time.
+    return {go: `wtime ${w} btime ${b} winc ${inc} binc ${inc}`,
+      deadlineMs: Math.min(mine, mine / 10 + inc) + DEADLINE_MARGIN_MS}
   }
   const ms = Math.round(state.movetime * 1000)
   return {go: `movetime ${ms}`, deadlineMs: ms + DEADLINE_MARGIN_MS}
 }
 
 export async function engineMove() {
-  if (state.thinking || state.end) return
+  if (state.thinking || state.end || state.passive) return
   const session = state.engine
   if (session.closed) {
     // Given up on after it ended too often (onExit).

@@ -6,25 +6,26 @@ import {gameEnd} from './thinking.js'
 import {moveSound, playSound} from './sound.js'
 import {spokenMove} from './typed.js'
 import {NAMES, announce, now, showStatus, ui} from './dom.js'
-import {gameAt, humanToMove, state} from './state.js'
+import {premoveMove} from './input-moves.js'
+import {gameAt, humanToMove, premoveAllowed, state} from './state.js'
 import {board, drawArrows, setOrientation, showCaptured, showPosition} from './board-view.js'
-import {dropPicked, showCursor, showLegalMoves, takeInput} from './board-input.js'
-import {hidePromotion} from './dialogs.js'
+import {cancelPremove, dropPicked, playHuman, showCursor, showLegalMoves, showPremove, takeInput} from './board-input.js'
+import {ask, hidePromotion, mayDropGame} from './dialogs.js'
 import {GAVE_UP, engineMove, startEngine, stopThinking} from './engine-play.js'
 import {clearThinking, showEval} from './thinking-view.js'
-import {showClocks} from './clock-view.js'
-import {showMoves} from './review.js'
+import {clockMoved, showClocks} from './clock-view.js'
+import {cancelAnalysis, showAnalysis, showMoves, showOpening} from './review.js'
 import {keep} from './persist.js'
-import {selectedTimeControl} from './settings.js'
+import {selectedTimeControl, showNextGameNote} from './settings.js'
 import {closeEditor} from './editor.js'
 
 export function afterMove(move, byEngine) {
+  // A premove waits for the engine's move, and is played once the page shows that move.
+  const premove = byEngine ? state.premove : null
+  state.premove = null
   state.end = gameEnd(state.game)
   state.hint = null
-  if (state.clock) {
-    state.clock.moved(move.color, now())
-    if (state.end) state.clock.stop(now())
-  }
+  if (state.clock) clockMoved(move)
   if (ui.sound.checked) playSound(moveSound(move, state.end))
   if (byEngine) {
     announce(`Pellandor played ${spokenMove(move.san)}.${state.end ? ' ' + state.end.reason + '.' : ''}`)
@@ -33,6 +34,14 @@ export function afterMove(move, byEngine) {
   }
   refresh(byEngine)
   if (!state.end && state.game.turn() !== state.human) engineMove()
+  else if (premove) playPremove(premove)
+}
+
+// The premove made during the engine's search, played now if it is legal.
+function playPremove(premove) {
+  const move = state.end ? null : premoveMove(state.game, premove)
+  if (move) playHuman({from: move.from, to: move.to, ...(move.promotion ? {promotion: move.promotion} : {})})
+  else announce(`Premove ${premove.from} to ${premove.to} dropped: it is not legal now.`)
 }
 
 // Board, markers, move list, buttons and status from the game as it stands.
@@ -47,11 +56,16 @@ export function refresh(animated = false) {
   showMoves(history)
   showCaptured(shown, shownHistory)
 
-  takeInput(humanToMove() ? state.human : state.promotion ? state.inputColor : null)
+  takeInput(humanToMove() || premoveAllowed() ? state.human : state.promotion ? state.inputColor : null)
+  if (state.premove && !premoveAllowed()) cancelPremove(false)
   dropPicked()
   showCursor()
+  showPremove()
+  showOpening(live ? history : shownHistory)
+  showAnalysis()
+  showNextGameNote()
   ui.takeBack.disabled = !canTakeBack()
-  ui.resign.disabled = !!state.end || !!state.editing
+  ui.resign.disabled = !!state.end || !!state.editing || state.passive
   ui.hint.disabled = !humanToMove() || !state.loaded || state.hinting
   ui.playFromHere.hidden = live || !!state.editing
   ui.reviewFirst.disabled = ui.reviewBack.disabled = (live ? history.length : state.view) === 0
@@ -95,7 +109,11 @@ function clearMessages() {
   ui.exportText.value = ''
   ui.copyNote.textContent = ''
   ui.moveError.textContent = ''
+  ui.movetimeError.hidden = true
   ui.pgnError.hidden = true
+  ui.pgnChoice.hidden = true
+  ui.analysisNote.textContent = ''
+
   ui.editorError.hidden = true
   ui.announce.textContent = ''
 }
@@ -111,13 +129,16 @@ export function newGame(startFen = null, game = null) {
   state.hint = null
   state.picked = null
   state.imported = !!game
+  state.premove = null
+  cancelAnalysis()
+  state.analysis = null
   state.tc = selectedTimeControl()
   state.clock = state.tc ? new GameClock(state.tc) : null
   hidePromotion()
   board.cancelMoveInput()
   clearThinking()
   clearMessages()
-  showEval(null, 'w', '')
+  showEval(null, 'w')
   startEngine()
   setOrientation(state.human)
   refresh()
@@ -128,7 +149,7 @@ export function newGame(startFen = null, game = null) {
 // engine's search it ends that search (with the engine: a new one starts). A game on the clock
 // has none.
 function canTakeBack() {
-  return !state.promotion && !state.clock && !state.editing &&
+  return !state.promotion && !state.clock && !state.editing && !state.passive && !state.end?.final &&
     state.game.history({verbose: true}).some((m) => m.color === state.human)
 }
 
@@ -142,22 +163,26 @@ function takeBack() {
   state.end = null
   state.view = null
   state.hint = null
+  state.premove = null
   clearThinking()
   refresh(true)
 }
 
-function resign() {
-  if (state.end) return
+// Resigning or a flag ends the game for good: no take-back undoes it.
+async function resign() {
+  if (state.end || state.passive) return
+  if (!(await ask('Resign this game?', 'Resign', 'Keep playing')) || state.end) return
   stopThinking()
   if (state.clock) state.clock.stop(now())
   const winner = state.human === 'w' ? 'b' : 'w'
-  state.end = {result: winner === 'w' ? '1-0' : '0-1', reason: `You resigned: Pellandor (${NAMES[winner]}) wins`}
+  state.end = {result: winner === 'w' ? '1-0' : '0-1', reason: `You resigned: Pellandor (${NAMES[winner]}) wins`, final: true}
   state.view = null
   announce(state.end.reason + '.')
   refresh()
 }
 
-ui.newGame.addEventListener('click', () => {
+ui.newGame.addEventListener('click', async () => {
+  if (!(await mayDropGame('Start a new game'))) return
   state.human = ui.side.value
   closeEditor()
   newGame(null)

@@ -1,16 +1,19 @@
-// The game kept in the browser: written after every change, read back at start-up.
+// The game kept in the browser: written after every change, read back at start-up; when another
+// tab takes the game over, this one stops and says so, and can take it back.
 import {Chess, DEFAULT_POSITION} from 'chess.js'
 import {GameClock} from './clock.js'
 import {coordinateMove, gameEnd} from './thinking.js'
-import {saveGame} from './storage.js'
+import {loadGame, saveGame, watchOtherTabs} from './storage.js'
 import {now, ui} from './dom.js'
 import {playedMoves, state} from './state.js'
 import {setOrientation} from './board-view.js'
-import {startEngine} from './engine-play.js'
+import {engineMove, startEngine} from './engine-play.js'
+import {cancelAnalysis} from './review.js'
 import {showTimeFields} from './settings.js'
+import {refresh} from './game.js'
 
-export function keep() {
-  if (!state.ready) return
+export function keep(closing = false) {
+  if (!state.ready || state.passive) return
   saveGame({
     startFen: state.startFen,
     moves: playedMoves(),
@@ -25,11 +28,13 @@ export function keep() {
       sound: ui.sound.checked, showEval: ui.showEval.checked, timeControl: ui.timeControl.value,
       customTc: ui.customTc.value,
     },
-  })
+  }, closing)
 }
 
-addEventListener('pagehide', keep)
-document.addEventListener('visibilitychange', keep)
+// The saves as the tab is hidden or goes (a reload too) keep the clocks; they take the game from
+// no other tab.
+addEventListener('pagehide', () => keep(true))
+document.addEventListener('visibilitychange', () => keep(document.visibilityState === 'hidden'))
 
 export function restore(record) {
   const s = record.settings || {}
@@ -48,6 +53,11 @@ export function restore(record) {
   const game = new Chess(record.startFen || DEFAULT_POSITION)
   for (const text of record.moves || []) game.move(coordinateMove(text))
   state.game = game
+  state.view = null
+  state.hint = null
+  state.premove = null
+  state.thinking = false
+  state.analysis = null
   state.startFen = record.startFen || null
   state.human = record.human === 'b' ? 'b' : 'w'
   state.end = record.end || gameEnd(game)
@@ -57,3 +67,31 @@ export function restore(record) {
   startEngine()
   setOrientation(record.orientation === 'b' ? 'b' : 'w')
 }
+
+// Another tab keeps its game: this one stops playing (its engine and clocks included) and keeps
+// nothing more until the user takes the game over here.
+watchOtherTabs(() => {
+  if (state.passive) return
+  state.passive = true
+  state.thinking = false
+  state.hinting = false
+  state.premove = null
+  cancelAnalysis()
+  if (state.engine) state.engine.close()
+  if (state.clock) state.clock.stop(now())
+  ui.otherTab.hidden = false
+  refresh()
+})
+
+// "Play here": the game as the other tab left it, played on in this one.
+ui.takeOver.addEventListener('click', () => {
+  const record = loadGame()
+  state.passive = false
+  ui.otherTab.hidden = true
+  state.view = null
+  if (record) restore(record)
+  else startEngine()
+  keep()
+  refresh()
+  if (!state.end && state.game.turn() !== state.human) engineMove()
+})

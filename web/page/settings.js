@@ -1,7 +1,7 @@
 // The game's settings: the engine's time per move, the time control, the options.
 import {parseTimeControl} from './clock.js'
-import {showStatus, ui} from './dom.js'
-import {state} from './state.js'
+import {NAMES, showStatus, ui} from './dom.js'
+import {inProgress, state} from './state.js'
 import {keep} from './persist.js'
 import {refresh} from './game.js'
 
@@ -23,12 +23,10 @@ function readMovetime(text) {
 function checkMovetime(commit) {
   const read = readMovetime(ui.movetime.value)
   if (read.seconds !== undefined) {
+    // A valid value: any message about an earlier one goes.
     state.movetime = read.seconds
     ui.movetime.removeAttribute('aria-invalid')
-    if (commit || !ui.movetimeError.dataset.corrected) {
-      ui.movetimeError.hidden = true
-      delete ui.movetimeError.dataset.corrected
-    }
+    ui.movetimeError.hidden = true
     keep()
     return
   }
@@ -43,7 +41,6 @@ function checkMovetime(commit) {
   state.movetime = value
   ui.movetime.removeAttribute('aria-invalid')
   ui.movetimeError.textContent = `${read.error} The field was set to ${value} s.`
-  ui.movetimeError.dataset.corrected = '1'
   keep()
 }
 
@@ -74,12 +71,36 @@ function checkCustomTc() {
   ui.newGame.disabled = bad
 }
 
+function sameTimeControl(a, b) {
+  return (a === null && b === null) || (a && b && a.baseMs === b.baseMs && a.incMs === b.incMs)
+}
+
+// The side and the time control chosen are those of the next game: while a game is in progress
+// with others, the page says so.
+export function showNextGameNote() {
+  const tc = selectedTimeControl()
+  const changes = []
+  if (ui.side.value !== state.human && !state.imported) changes.push(`you play ${NAMES[ui.side.value]}`)
+  if (ui.timeControl.value !== 'custom' || tc) {
+    if (!sameTimeControl(tc, state.tc)) changes.push(tc ? 'the new time control' : 'the engine\'s time per move')
+  }
+  const show = inProgress() && changes.length > 0
+  ui.nextGameNote.hidden = !show
+  ui.nextGameNote.textContent = show ? `From the next game (New game): ${changes.join(' and ')}. This game goes on as it started.` : ''
+}
+
 ui.timeControl.addEventListener('change', () => {
   showTimeFields()
+  showNextGameNote()
   keep()
 })
 ui.customTc.addEventListener('input', () => {
   checkCustomTc()
+  showNextGameNote()
+  keep()
+})
+ui.side.addEventListener('change', () => {
+  showNextGameNote()
   keep()
 })
 

@@ -28,6 +28,13 @@ export const state = {
   picked: null,      // the square of the piece picked up by keyboard
   editing: null,     // {pieces: {square: 'wq'}, piece} while the board editor is open
   ready: false,      // the page has started: the game may be kept
+  premove: null,     // {from, to}: the human's move made while the engine thinks, played after its move
+  annotations: {fen: null, arrows: [], circles: []},  // drawn by right clicks on the position `fen`
+  cursorOn: false,   // the keyboard cursor is shown: the arrow keys move it over the board
+  analysis: null,    // {key, evals, judged, sides} of the game analysed
+  analysing: null,   // {session, done, total} while an analysis runs
+  openings: null,    // the OpeningIndex, once loaded
+  passive: false,    // another tab plays the game kept: this one neither plays nor keeps it
 }
 
 export function other(color) {
@@ -51,7 +58,7 @@ export function shownGame() {
 }
 
 export function humanToMove() {
-  return !state.end && !state.thinking && !state.promotion && !state.editing && state.view === null &&
+  return !state.passive && !state.end && !state.thinking && !state.promotion && !state.editing && state.view === null &&
     state.game.turn() === state.human
 }
 
@@ -62,4 +69,20 @@ export function kingSquare(game, color) {
     }
   }
   return null
+}
+
+// The human may premove: the engine is thinking about its move in the live game.
+export function premoveAllowed() {
+  return !state.passive && !state.end && state.thinking && !state.promotion && !state.editing && state.view === null &&
+    state.game.turn() !== state.human
+}
+
+// A game under way that a new one would throw away.
+export function inProgress() {
+  return !state.end && state.game.history().length > 0
+}
+
+// What identifies the game's moves, to know whether an analysis is of this game.
+export function gameKey() {
+  return `${state.startFen || ''}|${playedMoves().join(' ')}`
 }

@@ -22,10 +22,13 @@ export function showThinking(line, fen) {
   const searcher = fen.split(' ')[1]
   if (info.kind === 'thinking') {
     const shown = showLine('Line', fen, info.pv)
+    const mateIn = shown.mates ? mateMoves(shown.played) : null
     t.depth.textContent = String(info.depth)
-    t.score.textContent = scoreText(info.score, shown.mates ? mateMoves(shown.played) : null)
+    // The score is Pellandor's, also when it searches for the human's hint.
+    const engine = state.human === 'w' ? 'b' : 'w'
+    t.score.textContent = scoreText(info.score == null || searcher === engine ? info.score : -info.score, mateIn)
     t.nodes.textContent = countText(info.nodes)
-    showEval(info.score, searcher, t.score.textContent)
+    showEval(info.score, searcher, mateIn)
     const first = coordinateMove(info.pv[0] || '')
     if (state.thinking && first && shown.played > 0) {
       state.pvArrow = first
@@ -46,7 +49,7 @@ export function showThinking(line, fen) {
   }
 }
 
-function showLine(label, fen, pv) {
+export function showLine(label, fen, pv) {
   const shown = variationText(fen, pv)
   ui.thinking.label.textContent = label
   ui.thinking.pv.textContent = shown.text
@@ -54,13 +57,14 @@ function showLine(label, fen, pv) {
   return shown
 }
 
-// The evaluation bar: White's share from the last score, its text the score for White.
-export function showEval(cp, searcher, text) {
+// The evaluation bar: White's share from a score of the side `searcher`, its text the score for
+// White (`mateIn`: the moves to a mate the score stands for, when known).
+export function showEval(cp, searcher, mateIn = null) {
   const share = whiteShare(cp, searcher)
   ui.evalFill.style.height = `${share}%`
   ui.evalFill.style.setProperty('--share', `${share}%`)
   ui.evalBar.setAttribute('aria-valuenow', String(share))
-  const forWhite = searcher === 'w' ? text : text.replace(/^[+\u2212]/, (s) => (s === '+' ? '\u2212' : '+'))
+  const forWhite = cp == null ? '' : scoreText(searcher === 'w' ? cp : -cp, mateIn)
   ui.evalText.textContent = forWhite
   ui.evalBar.setAttribute('aria-valuetext', `${forWhite || 'level'} for White`)
   ui.evalBar.dataset.share = String(share)

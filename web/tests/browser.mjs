@@ -134,6 +134,13 @@ export async function clickSquare(page, square) {
   await page.mouse.click(x, y)
 }
 
+// Clicks `selector`; the question the page asks before it drops a game in progress, if it asks,
+// is answered yes.
+export async function clickConfirm(page, selector) {
+  await page.click(selector)
+  if (await page.isVisible('#confirm')) await page.click('#confirm-yes')
+}
+
 export async function clickMove(page, from, to) {
   await clickSquare(page, from)
   await clickSquare(page, to)
@@ -163,7 +170,7 @@ export function waitHumanTurn(page, plies, timeout = 30000) {
 
 // The moves of the page's move list, in coordinate form.
 export function listedMoves(page) {
-  return page.$$eval('#moves .move[data-move]', (spans) => spans.map((s) => ({move: s.dataset.move, san: s.textContent})))
+  return page.$$eval('#moves .move[data-move]', (spans) => spans.map((s) => ({move: s.dataset.move, san: s.dataset.san})))
 }
 
 // Lines the page has sent to the engine, from its engine log.
@@ -186,7 +193,7 @@ export async function newGame(page, {side, movetime, book}) {
   await page.selectOption('#side', side)
   await page.fill('#movetime', String(movetime))
   await page.setChecked('#book', book)
-  await page.click('#new-game')
+  await clickConfirm(page, '#new-game')
   await page.waitForFunction(() => document.body.dataset.plies === '0' || document.body.dataset.state === 'engine')
   await boardTurned(page, side)
 }
