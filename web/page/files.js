@@ -77,7 +77,7 @@ function readPgn(text) {
   }
   const replay = new Chess(startFen || DEFAULT_POSITION)
   for (const move of game.history({verbose: true})) replay.move(move)
-  return {startFen, game: replay}
+  return {startFen, game: replay, tags: headers}
 }
 
 // A game given whole: its moves become the game, the user playing the side to move at its end;
@@ -119,6 +119,7 @@ async function importOne(text) {
   ui.pgnError.hidden = true
   ui.pgnChoice.hidden = true
   startGiven(read.startFen, read.game, 'Imported')
+  state.givenTags = read.tags
   return true
 }
 
@@ -149,9 +150,13 @@ function today() {
 export function pgnText() {
   const start = new Chess(state.startFen || DEFAULT_POSITION)
   const history = state.game.history()
+  // A game imported keeps its own event and players.
+  const given = state.imported ? state.givenTags || {} : {}
+  const you = (color) => (state.imported ? '?' : state.human === color ? 'You' : 'Pellandor')
   const tags = [
-    ['Event', 'Game against Pellandor'], ['Site', 'Web browser'], ['Date', today()], ['Round', '-'],
-    ['White', state.human === 'w' ? 'You' : 'Pellandor'], ['Black', state.human === 'b' ? 'You' : 'Pellandor'],
+    ['Event', given.Event || (state.imported ? '?' : 'Game against Pellandor')], ['Site', given.Site || 'Web browser'],
+    ['Date', given.Date || today()], ['Round', given.Round || '-'],
+    ['White', given.White || you('w')], ['Black', given.Black || you('b')],
     ['Result', state.end ? state.end.result : '*'],
   ]
   if (state.startFen) tags.push(['SetUp', '1'], ['FEN', state.startFen])
@@ -212,9 +217,11 @@ export async function openLink(hash) {
   if (!link) return false
   history.replaceState(null, '', location.href.replace(/#.*$/, ''))
   const fail = (why) => {
-    showStatus(`The link cannot be opened: ${why}.`, 'error')
+    ui.linkError.textContent = `The link cannot be opened: ${why}. Nothing was changed.`
+    ui.linkError.hidden = false
     return true
   }
+  ui.linkError.hidden = true
   if (link.error) return fail(link.error)
   let startFen = null
   if (link.fen) {

@@ -110,6 +110,7 @@ function clearMessages() {
   ui.copyNote.textContent = ''
   ui.moveError.textContent = ''
   ui.movetimeError.hidden = true
+  ui.linkError.hidden = true
   ui.pgnError.hidden = true
   ui.pgnChoice.hidden = true
   ui.analysisNote.textContent = ''
@@ -129,6 +130,7 @@ export function newGame(startFen = null, game = null) {
   state.hint = null
   state.picked = null
   state.imported = !!game
+  state.givenTags = null
   state.premove = null
   cancelAnalysis()
   state.analysis = null

@@ -20,6 +20,7 @@ export function keep(closing = false) {
     human: state.human,
     end: state.end,
     imported: state.imported,
+    givenTags: state.givenTags,
     tc: state.tc,
     clock: state.clock ? {w: state.clock.remaining('w', now()), b: state.clock.remaining('b', now())} : null,
     orientation: ui.board.dataset.orientation,
@@ -62,6 +63,7 @@ export function restore(record) {
   state.human = record.human === 'b' ? 'b' : 'w'
   state.end = record.end || gameEnd(game)
   state.imported = !!record.imported
+  state.givenTags = record.givenTags || null
   state.tc = record.tc || null
   state.clock = state.tc ? new GameClock(state.tc, record.clock || {}) : null
   startEngine()

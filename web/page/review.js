@@ -369,7 +369,8 @@ export function analysisNotes() {
     const after = analysis.evals[j.ply]
     const before = analysis.evals[j.ply - 1]
     const evalText = after.mateIn != null ? `#${after.white > 0 ? '' : '-'}${after.mateIn}` : (after.white / 100).toFixed(2)
-    const note = {comment: `[%eval ${evalText}]`}
+    // No evaluation for a position mated.
+    const note = {comment: after.mateIn === 0 ? '' : `[%eval ${evalText}]`}
     if (j.mark) {
       const from = gameAt(j.ply - 1)
       const line = variationText(from.fen(), before.pv.slice(0, 6))
@@ -377,7 +378,7 @@ export function analysisNotes() {
       const replay = new Chess(from.fen())
       for (const text of before.pv.slice(0, line.played)) sans.push(replay.move(coordinateMove(text)).san)
       note.nag = j.nag
-      note.comment = `[%eval ${evalText}] ${j.word}.${sans.length ? ` Better was ${sans[0]}.` : ''}`
+      note.comment = `${note.comment} ${j.word}.${sans.length ? ` Better was ${sans[0]}.` : ''}`.trim()
       if (sans.length) note.variation = sans
     }
     return note

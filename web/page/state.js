@@ -24,6 +24,7 @@ export const state = {
   clock: null,       // its GameClock
   view: null,        // the ply shown while reviewing, null for the live game
   imported: false,   // the game came from a PGN: the user plays the side to move
+  givenTags: null,   // the tags of the PGN imported
   cursor: 'e2',      // the keyboard's square
   picked: null,      // the square of the piece picked up by keyboard
   editing: null,     // {pieces: {square: 'wq'}, piece} while the board editor is open
