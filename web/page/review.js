@@ -182,7 +182,7 @@ async function analyseGame() {
         const shown = last ? variationText(fen, last.pv) : {played: 0, mates: false}
         evals.push({white: last ? forWhite(last.score, game.turn()) : 0, best: coordinateMove(answer) ? answer : null,
           pv: last ? last.pv.slice(0, shown.played) : [], depth: last ? last.depth : null,
-          mateIn: shown.mates ? mateMoves(shown.played) : null})
+          mateIn: last?.mate != null ? Math.abs(last.mate) : shown.mates ? mateMoves(shown.played) : null})
       }
       if (state.analysing !== run) return
       run.done = ply + 1

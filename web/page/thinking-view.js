@@ -22,7 +22,7 @@ export function showThinking(line, fen) {
   const searcher = fen.split(' ')[1]
   if (info.kind === 'thinking') {
     const shown = showLine('Line', fen, info.pv)
-    const mateIn = shown.mates ? mateMoves(shown.played) : null
+    const mateIn = info.mate != null ? Math.abs(info.mate) : shown.mates ? mateMoves(shown.played) : null
     t.depth.textContent = String(info.depth)
     // The score is Pellandor's, also when it searches for the human's hint.
     const engine = state.human === 'w' ? 'b' : 'w'
