@@ -24,7 +24,7 @@ export const ui = {
   editBoard: $('edit-board'), editor: $('editor'), palette: $('palette'), editorTurn: $('editor-turn'),
   editorEngineFirst: $('editor-engine-first'), editorStart: $('editor-start'), editorClear: $('editor-clear'),
   editorInitial: $('editor-initial'), editorCancel: $('editor-cancel'), editorError: $('editor-error'),
-  linkError: $('link-error'), nextGameNote: $('next-game-note'), opening: $('opening'), analyse: $('analyse'),
+  level: $('level'), linkError: $('link-error'), nextGameNote: $('next-game-note'), opening: $('opening'), analyse: $('analyse'),
   analysisProgress: $('analysis-progress'), analysisBar: $('analysis-bar'), analysisCount: $('analysis-count'),
   analysisCancel: $('analysis-cancel'), analysis: $('analysis'), evalGraph: $('eval-graph'),
   analysisSummary: $('analysis-summary'), analysisNote: $('analysis-note'),

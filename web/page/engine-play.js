@@ -1,6 +1,7 @@
 // The engine as the opponent: one session per game, its moves and hints, and an engine that
 // ends by itself replaced by a new one.
 import {EngineSession} from './engine-client.js'
+import {FULL_STRENGTH, levelArgs, levelOf} from './levels.js'
 import {beforeAdvance} from './position.js'
 import {coordinateMove} from './thinking.js'
 import {spokenMove} from './typed.js'
@@ -29,7 +30,9 @@ export function log(text, direction) {
 export function startEngine() {
   if (state.engine) state.engine.close()
   state.hinting = false
+  const level = levelOf(state.level)
   const session = new EngineSession(WORKER_URL, {
+    args: levelArgs(level),
     onLine: log,
     onExit: (error) => {
       if (state.engine !== session) return
@@ -49,7 +52,7 @@ export function startEngine() {
   })
   state.engine = session
   state.loaded = false
-  log(`engine starting, book seed ${session.seed}`)
+  log(`engine starting, book seed ${session.seed}${level.level < FULL_STRENGTH ? `, level ${level.level} (-level ${level.skill})` : ''}`)
   state.engineReady = session.start().then(() => {
     const t = session.timings
     log(`engine ready in ${Math.round(t.readyok - t.created)} ms`)
@@ -154,15 +157,37 @@ export async function engineMove() {
 
 // Ends the engine's search (its move or a hint): a new engine takes its place.
 export function stopThinking() {
+  if (state.hinting && state.helper) {
+    closeHelper()
+    state.hinting = false
+  }
   if (state.thinking || state.hinting) {
     state.thinking = false
     startEngine()
   }
 }
 
+// A hint comes from the engine at full strength: the game's own engine, or, while that one plays
+// at a level, a second one started for hints.
+function hintEngine() {
+  if (state.level >= FULL_STRENGTH) return {session: state.engine, ready: state.engineReady}
+  if (!state.helper || state.helper.closed) {
+    state.helper = new EngineSession(WORKER_URL, {onLine: log, onExit: () => {}})
+    state.helperReady = state.helper.start()
+    state.helperReady.catch(() => {})
+  }
+  return {session: state.helper, ready: state.helperReady}
+}
+
+export function closeHelper() {
+  if (state.helper) state.helper.close()
+  state.helper = null
+}
+
 export async function askHint() {
   if (!humanToMove() || !state.loaded || state.hinting) return
-  const session = state.engine
+  const {session, ready} = hintEngine()
+  const game = state.engine
   const fen = state.game.fen()
   state.hinting = true
   let done
@@ -173,11 +198,12 @@ export async function askHint() {
   showStatus('Pellandor looks for a hint…')
   try {
     const ms = state.clock ? Math.min(HINT_MS, state.clock.remaining(state.human, now()) / 20) : Math.min(HINT_MS, state.movetime * 1000)
+    await ready
     const answer = await session.search({...engineGame(), go: `movetime ${Math.max(50, Math.round(ms))}`,
       deadlineMs: ms + DEADLINE_MARGIN_MS, book: ui.book.checked && state.startFen === null},
     (line) => showThinking(line, fen))
     const move = coordinateMove(answer)
-    if (move && session === state.engine && state.game.fen() === fen) {
+    if (move && game === state.engine && state.hinting && state.game.fen() === fen) {
       const legal = state.game.moves({verbose: true}).find((m) => m.from === move.from && m.to === move.to)
       if (legal) {
         state.hint = {from: legal.from, to: legal.to}

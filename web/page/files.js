@@ -5,6 +5,7 @@ import {checkFen} from './position.js'
 import {gameLabel, splitGames, stripBom, writePgn} from './pgn.js'
 import {linkHash, readLinkHash} from './links.js'
 import {coordinateMove} from './thinking.js'
+import {FULL_STRENGTH, levelOf} from './levels.js'
 import {showStatus, ui} from './dom.js'
 import {playedMoves, shownGame, state} from './state.js'
 import {closeEditor} from './editor.js'
@@ -152,13 +153,16 @@ export function pgnText() {
   const history = state.game.history()
   // A game imported keeps its own event and players.
   const given = state.imported ? state.givenTags || {} : {}
-  const you = (color) => (state.imported ? '?' : state.human === color ? 'You' : 'Pellandor')
+  const level = levelOf(state.level)
+  const engineName = level.level < FULL_STRENGTH ? `Pellandor (level ${level.level}, ${level.name})` : 'Pellandor'
+  const you = (color) => (state.imported ? '?' : state.human === color ? 'You' : engineName)
   const tags = [
     ['Event', given.Event || (state.imported ? '?' : 'Game against Pellandor')], ['Site', given.Site || 'Web browser'],
     ['Date', given.Date || today()], ['Round', given.Round || '-'],
     ['White', given.White || you('w')], ['Black', given.Black || you('b')],
     ['Result', state.end ? state.end.result : '*'],
   ]
+  if (!state.imported && level.elo) tags.push([state.human === 'w' ? 'BlackElo' : 'WhiteElo', String(level.elo)])
   if (state.startFen) tags.push(['SetUp', '1'], ['FEN', state.startFen])
   if (state.tc) tags.push(['TimeControl', `${state.tc.baseMs / 1000}+${state.tc.incMs / 1000}`])
   const opening = state.openings && !state.startFen ? state.openings.find(history) : null

@@ -11,7 +11,8 @@ import {gameAt, humanToMove, premoveAllowed, state} from './state.js'
 import {board, drawArrows, setOrientation, showCaptured, showPosition} from './board-view.js'
 import {cancelPremove, dropPicked, playHuman, showCursor, showLegalMoves, showPremove, takeInput} from './board-input.js'
 import {ask, hidePromotion, mayDropGame} from './dialogs.js'
-import {GAVE_UP, engineMove, startEngine, stopThinking} from './engine-play.js'
+import {GAVE_UP, closeHelper, engineMove, startEngine, stopThinking} from './engine-play.js'
+import {freshSeed} from './engine-client.js'
 import {clearThinking, showEval} from './thinking-view.js'
 import {clockMoved, showClocks} from './clock-view.js'
 import {cancelAnalysis, showAnalysis, showMoves, showOpening} from './review.js'
@@ -135,6 +136,8 @@ export function newGame(startFen = null, game = null) {
   cancelAnalysis()
   state.analysis = null
   state.tc = selectedTimeControl()
+  state.level = Number(ui.level.value)
+  closeHelper()
   state.clock = state.tc ? new GameClock(state.tc) : null
   hidePromotion()
   board.cancelMoveInput()
@@ -185,7 +188,8 @@ async function resign() {
 
 ui.newGame.addEventListener('click', async () => {
   if (!(await mayDropGame('Start a new game'))) return
-  state.human = ui.side.value
+  // Either colour: drawn for each game.
+  state.human = ui.side.value === 'r' ? (freshSeed() % 2 ? 'w' : 'b') : ui.side.value
   closeEditor()
   newGame(null)
 })

@@ -10,6 +10,7 @@ import {setOrientation} from './board-view.js'
 import {engineMove, startEngine} from './engine-play.js'
 import {cancelAnalysis} from './review.js'
 import {showTimeFields} from './settings.js'
+import {FULL_STRENGTH} from './levels.js'
 import {refresh} from './game.js'
 
 export function keep(closing = false) {
@@ -22,12 +23,13 @@ export function keep(closing = false) {
     imported: state.imported,
     givenTags: state.givenTags,
     tc: state.tc,
+    level: state.level,
     clock: state.clock ? {w: state.clock.remaining('w', now()), b: state.clock.remaining('b', now())} : null,
     orientation: ui.board.dataset.orientation,
     settings: {
       side: ui.side.value, movetime: state.movetime, book: ui.book.checked, autoQueen: ui.autoQueen.checked,
       sound: ui.sound.checked, showEval: ui.showEval.checked, timeControl: ui.timeControl.value,
-      customTc: ui.customTc.value,
+      customTc: ui.customTc.value, level: ui.level.value,
     },
   }, closing)
 }
@@ -50,6 +52,7 @@ export function restore(record) {
   ui.showEval.checked = s.showEval !== false
   if (s.timeControl) ui.timeControl.value = s.timeControl
   if (s.customTc) ui.customTc.value = s.customTc
+  if (s.level && [...ui.level.options].some((o) => o.value === String(s.level))) ui.level.value = String(s.level)
   showTimeFields()
   const game = new Chess(record.startFen || DEFAULT_POSITION)
   for (const text of record.moves || []) game.move(coordinateMove(text))
@@ -65,6 +68,7 @@ export function restore(record) {
   state.imported = !!record.imported
   state.givenTags = record.givenTags || null
   state.tc = record.tc || null
+  state.level = Number.isInteger(record.level) ? record.level : FULL_STRENGTH
   state.clock = state.tc ? new GameClock(state.tc, record.clock || {}) : null
   startEngine()
   setOrientation(record.orientation === 'b' ? 'b' : 'w')

@@ -1,5 +1,6 @@
 // The game's settings: the engine's time per move, the time control, the options.
 import {parseTimeControl} from './clock.js'
+import {LEVELS, FULL_STRENGTH, levelOf, levelText} from './levels.js'
 import {NAMES, showStatus, ui} from './dom.js'
 import {inProgress, state} from './state.js'
 import {keep} from './persist.js'
@@ -80,7 +81,9 @@ function sameTimeControl(a, b) {
 export function showNextGameNote() {
   const tc = selectedTimeControl()
   const changes = []
-  if (ui.side.value !== state.human && !state.imported) changes.push(`you play ${NAMES[ui.side.value]}`)
+  if (ui.side.value !== state.human && ui.side.value !== 'r' && !state.imported) changes.push(`you play ${NAMES[ui.side.value]}`)
+  if (ui.side.value === 'r' && !state.imported) changes.push('your colour drawn at random')
+  if (Number(ui.level.value) !== state.level) changes.push(`level ${levelText(levelOf(ui.level.value))}`)
   if (ui.timeControl.value !== 'custom' || tc) {
     if (!sameTimeControl(tc, state.tc)) changes.push(tc ? 'the new time control' : 'the engine\'s time per move')
   }
@@ -96,6 +99,18 @@ ui.timeControl.addEventListener('change', () => {
 })
 ui.customTc.addEventListener('input', () => {
   checkCustomTc()
+  showNextGameNote()
+  keep()
+})
+for (const entry of LEVELS) {
+  const option = document.createElement('option')
+  option.value = String(entry.level)
+  option.textContent = levelText(entry)
+  ui.level.appendChild(option)
+}
+ui.level.value = String(FULL_STRENGTH)
+
+ui.level.addEventListener('change', () => {
   showNextGameNote()
   keep()
 })

@@ -21,6 +21,8 @@ export const state = {
   firstReply: null,  // ms from opening the page to the first engine's "uciok"
   movetime: 1,       // seconds, the last valid value of the field
   tc: null,          // {baseMs, incMs} of a game on the clock
+  level: 8,          // the engine's level in this game (levels.js); 8 is its full strength
+  helper: null,      // an engine at full strength for hints, while the game's engine plays at a level
   clock: null,       // its GameClock
   view: null,        // the ply shown while reviewing, null for the live game
   imported: false,   // the game came from a PGN: the user plays the side to move
