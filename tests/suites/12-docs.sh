@@ -12,6 +12,8 @@ import re, subprocess, sys
 from pathlib import Path
 
 root, engine = Path(sys.argv[1]), sys.argv[2]
+sys.path.insert(0, str(root / "tests/e2e"))
+from transcript import mask  # the timing figures, masked as the transcripts mask them
 readme = (root / "README.md").read_text()
 manpage = (root / "doc/pellandor.6").read_text()
 faults = []
@@ -69,16 +71,7 @@ if version_line != f"Pellandor {version} QZ\n":
 block = re.search(r"^### A session at the terminal\n.*?^```\n(.*?)^```$", readme, re.M | re.S).group(1)
 live = run([], "st 0\nshow\nshowmoves\nusermove e2e4\nbenchmark\nquit\n")
 live = live[live.index("\n\n") + 1:]  # from the empty line that ends the banner
-def untimed(text):
-    out = []
-    for line in text.splitlines():
-        line = re.sub(r"^Search time: \S+ Speed: \d+ nodes/s\.$", "Search time: T Speed: S nodes/s.", line)
-        line = re.sub(r"^(\d+ -?\d+) \d+ (\d+ )", r"\1 T \2", line)
-        line = re.sub(r"^(Benchmark completed in  : )\S+( seconds)$", r"\1T\2", line)
-        line = re.sub(r"^(Average searching speed : )\d+( nodes/second)$", r"\1S\2", line)
-        out.append(line)
-    return out
-want, got = untimed(block), untimed(live)
+want, got = mask(block).splitlines(), mask(live).splitlines()
 if want != got:
     for i, (a, b) in enumerate(zip(want + [""] * len(got), got + [""] * len(want))):
         if a != b:
