@@ -34,6 +34,9 @@ namespace unit {
 using pel::Move;
 using pel::U64;
 
+// The attack tables, the one set the engine shares.
+inline const pel::AttackTables& tables() { return pel::AttackTables::instance(); }
+
 // "e4" -> 35 (0 = h8, 7 = a8, 56 = h1, 63 = a1).
 inline int sq(const char* name) { return pel::squareAt(name[0] - 'a', name[1] - '1'); }
 

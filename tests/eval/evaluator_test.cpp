@@ -155,7 +155,7 @@ Board mirrored(const Board& b) {
 
 // Along random walks: the drawn-table sum, the mirror negation, no side-to-move term, no change to the board.
 TEST(Evaluation, RandomPositions) {
-    const AttackTables& t = AttackTables::instance();
+    const AttackTables& t = tables();
     Lcg rng(4242);
     int checked = 0;
     for (const char* text : samplePositions()) {
