@@ -1,9 +1,5 @@
 // Search timing against a controlled processor clock: a pass measured as 0 seconds, the
 // truncation of centiseconds, and the one reading per thinking line and per summary.
-//
-// This file defines the C library's clock() for the whole test binary. While no test has set
-// the clock, it answers like the C library (process processor time in microseconds), so every
-// other test sees the real clock.
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -12,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include <gtest/gtest.h>
 
 #include "book/book.h"
@@ -21,32 +15,16 @@
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
 #include "movegen/generate.h"
+#include "search/frozen_clock.h"
 #include "search/search_support.h"
 #include "search/searcher.h"
-
-namespace fakeclock {
-bool frozen = false;
-std::clock_t value = 0;
-std::clock_t step = 0;  // added after every reading
-}  // namespace fakeclock
-
-extern "C" std::clock_t clock() noexcept {
-    if (fakeclock::frozen) {
-        const std::clock_t v = fakeclock::value;
-        fakeclock::value += fakeclock::step;
-        return v;
-    }
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<std::clock_t>(ts.tv_sec) * CLOCKS_PER_SEC +
-           static_cast<std::clock_t>(ts.tv_nsec / (1000000000 / CLOCKS_PER_SEC));
-}
 
 namespace {
 
 using namespace pel;
 using searchtest::captureStdout;
 using searchtest::fen;
+using searchtest::FrozenClock;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -60,15 +38,8 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 class FrozenClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef _WIN32
-        GTEST_SKIP() << "the Windows build reads GetProcessTimes, not the clock() defined here";
-#endif
         captureStdout([&] { game = std::make_unique<Game>(); });
-        fakeclock::value = 5000000;
-        fakeclock::step = 0;
-        fakeclock::frozen = true;
     }
-    void TearDown() override { fakeclock::frozen = false; }
 
     ScoredMoveList rootList(const Board& b) {
         MoveList moves;
@@ -90,6 +61,7 @@ protected:
     }
 
     std::unique_ptr<Game> game;
+    FrozenClock frozen;  // at 5 s, standing still
 };
 
 const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -123,7 +95,7 @@ TEST_F(FrozenClockTest, APassMeasuredAsZeroSecondsReportsTheLargestSpeed) {
 TEST_F(FrozenClockTest, CentisecondsAreTruncatedAndEachLineReadsTheClockOnce) {
     // Every reading advances the clock by 19.999 ms: the first thinking line of a pass is the
     // first reading after the pass's start, 1.9999 hundredths of a second later.
-    fakeclock::step = 19999;
+    FrozenClock::step = 19999;
     for (std::uint8_t protocol : {PROTOCOL_XBOARD, PROTOCOL_UCI}) {
         game->interpreter->protocol = protocol;
         const auto out = lines(pass(kStart, 2));
@@ -183,7 +155,7 @@ TEST_F(FrozenClockTest, NoPassStartsOnceAnEighthOfTheTimeHasGone) {
     // Every reading advances the clock by 10 ms. chooseMove reads it at its start and before
     // every pass; a pass reads it at its start, for each thinking line and for its summary. So
     // before pass d the elapsed time is 10 ms times the readings made so far.
-    fakeclock::step = 10000;
+    FrozenClock::step = 10000;
     for (float seconds : {0.9f, 1.7f, 2.0f}) {
         SCOPED_TRACE(seconds);
         Board b;
@@ -211,7 +183,7 @@ TEST_F(FrozenClockTest, ADistantHardDeadlineChangesNoPass) {
     // Passes beyond depth 3 under a hard deadline watch the clock; one that never expires must
     // leave every pass as it is without one: the same node counts, lines and move. The clock
     // advances 10 ms per reading, so both runs deepen alike and stop after the same pass.
-    fakeclock::step = 10000;
+    FrozenClock::step = 10000;
     const struct {
         const char* position;
         float seconds;  // enough for five passes
@@ -221,7 +193,7 @@ TEST_F(FrozenClockTest, ADistantHardDeadlineChangesNoPass) {
         std::string out[2];
         Move chosen[2];
         for (int watched = 0; watched < 2; ++watched) {
-            fakeclock::value = 5000000;
+            FrozenClock::value = 5000000;
             game->searcher->setHardDeadline(watched == 1, 1e6);
             Board b = fen(position);
             out[watched] = captureStdout([&] { chosen[watched] = game->searcher->chooseMove(b, c.seconds); });
