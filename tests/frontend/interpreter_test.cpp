@@ -13,6 +13,7 @@
 #include "eval/evaluator.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
+#include "search/frozen_clock.h"
 #include "search/search_support.h"
 #include "search/searcher.h"
 
@@ -272,25 +273,41 @@ TEST_F(WiredGameTest, LevelStAndTimeSetTheClock) {
 TEST_F(WiredGameTest, UciGoIgnoresItsParametersAndThinksTenSeconds) {
     run("uci");
     run("position fen 4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    const std::clock_t start = std::clock();
-    const std::string out = run("go movetime 10 depth 1 wtime 100 btime 100");
-    const double used = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    // Passes go on while less than an eighth of the 10 seconds has been used.
-    EXPECT_GE(used, 1.25);
-    EXPECT_LT(used, 30.0);
+    // Every reading of the processor clock moves it on by 50 ms. The search reads it at its start
+    // and before every pass; a pass reads it at its start, for each thinking line and for its
+    // summary. A pass beyond depth 3 starts while less than an eighth of the 10 seconds has gone.
+    const std::clock_t step = 50000;
+    std::string out;
+    {
+        const searchtest::FrozenClock frozen(5000000, step);
+        out = run("go movetime 10 depth 1 wtime 100 btime 100");
+    }
     std::istringstream in(out);
     std::vector<std::string> ls;
     for (std::string l; std::getline(in, l);) ls.push_back(l);
     ASSERT_FALSE(ls.empty());
     EXPECT_EQ(0u, ls.back().rfind("bestmove ", 0)) << ls.back();
-    int passes = 0;
-    for (const std::string& l : ls) passes += l.rfind("Analysed:", 0) == 0;
-    EXPECT_GT(passes, 3);
+    std::vector<int> thinking(1, 0);  // thinking lines per pass
     for (const std::string& l : ls) {
-        if (l.rfind("info depth ", 0) == 0 || l.rfind("info time ", 0) == 0 || l.rfind("Analysed:", 0) == 0 ||
-            l.rfind("bestmove ", 0) == 0)
-            continue;
-        ADD_FAILURE() << "unexpected line in UCI mode: " << l;
+        if (l.rfind("Analysed:", 0) == 0) thinking.push_back(0);
+        else if (l.rfind("info depth ", 0) == 0) ++thinking.back();
+        else if (l.rfind("info time ", 0) != 0 && l.rfind("bestmove ", 0) != 0)
+            ADD_FAILURE() << "unexpected line in UCI mode: " << l;
+    }
+    thinking.pop_back();
+    const int passes = static_cast<int>(thinking.size());
+    EXPECT_GT(passes, 3);
+    long readings = 1;  // the start
+    for (int d = 1; d <= passes + 1; ++d) {
+        const double elapsed = static_cast<double>(readings * step) * 1e-6;
+        if (d > passes) {
+            EXPECT_GE(elapsed, 1.25) << "pass " << d << " should have started";
+            break;
+        }
+        if (d > 3) {
+            EXPECT_LT(elapsed, 1.25) << "pass " << d << " started too late";
+        }
+        readings += 3 + thinking[d - 1];
     }
 }
 
