@@ -463,11 +463,16 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
 }
 
 void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, int depth) {
+    postLine(board, pv[1] + 1, pvLength[1] - 1, score, depth);
+}
+
+void AlphaBetaNegamaxSearcher::postLine(const Board& board, const Move* line, int count, std::int32_t score,
+                                        int depth) {
     Board copy(board);
     std::size_t used = 0;
     pvText[0] = '\0';
-    for (int i = 1; i < pvLength[1]; ++i) {
-        const Move m = pv[1][i];
+    for (int i = 0; i < count; ++i) {
+        const Move m = line[i];
         // gui: the line as far as it is legal (not into the king capture that ends a mate).
         if (gui && !isLegalMove(*attackTables, copy, m)) break;
         const std::string text = pureCoordinates ? formatPureCoordinates(m) : parser.format(m, copy);

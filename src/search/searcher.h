@@ -134,7 +134,10 @@ public:
     void search(Board& board, ScoredMoveList& list, int depth) override;
     std::int32_t alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
     std::int32_t quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
+    // The thinking line (with gui, the report) of the pass's principal variation.
     void postPV(const Board& board, std::int32_t score, int depth);
+    // The same for `count` moves of `line` played from `board`.
+    void postLine(const Board& board, const Move* line, int count, std::int32_t score, int depth);
 
     // Principal variation of the last pass (row 1).
     int pvMoveCount() const { return pvLength[1] - 1; }

@@ -1,5 +1,4 @@
-// A game, for its interpreter, and a searcher of the test's own that prints through it. A test
-// that reaches into the searcher's private parts includes searcher.h before this header.
+// A game, for its interpreter, and a searcher of the test's own that prints through it.
 #pragma once
 #include <memory>
 
