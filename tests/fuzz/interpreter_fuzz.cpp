@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary input fed line by line through the command interpreter, as the
 // command loop of the program does, with every long-lived object built as at start-up.
 //
-// An optional first line "#! ARG..." is read as the command line (-book, -stdmoves, -safetime).
+// An optional first line "#! ARG..." is read as the command line (-book, -stdmoves, -safetime,
+// -listen).
 // Two things the harness must keep bounded:
 //  - quit ends the process: it ends the input here instead;
 //  - searches: xboard go, analyze and usermove reply with a fixed 0-second budget (depths 1-3);
@@ -14,7 +15,20 @@
 // Beyond the interpreter's own parsing, every word of a line is also read by both move parsers
 // against the current position; a word that reads as a generated move must format and read back
 // to the same move word.
+//
+// With -listen among the arguments the input is the engine's standard input, read through the
+// listener from a pipe as the -listen command loop reads it: the harness writes the input into
+// the pipe a line at a time whenever no line waits, and each time a search asks whether to stop
+// (a line, then 512-byte pieces), so that lines arrive during searches and analysis; once it is
+// all written the pipe is closed,
+// and the end of input ends every search that follows. The input ends before its first quit line
+// that fits the command buffer (during a search quit ends the process at once); a longer one is
+// fed, and must be dropped. The listener's queue gets a small limit, so that floods are dropped.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +41,7 @@
 #include "frontend/engine.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
+#include "frontend/listener.h"
 #include "frontend/options.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
@@ -40,6 +55,9 @@ namespace {
 constexpr std::size_t kBufferSize = 16384;  // the command buffer of the program
 constexpr int kMaxSliders = 12;
 constexpr int kMaxSearches = 8;
+constexpr std::size_t kListenLimit = 2048;  // what the listener's waiting lines may cost
+constexpr std::size_t kPiece = 512;         // the most written into the pipe at a time
+constexpr int kLineFeeds = 64;              // searches are fed a line at a time this often
 
 Game* game = nullptr;
 SANMoveParser* san = nullptr;
@@ -62,6 +80,9 @@ void resetGame() {
     game->book->reset();
     game->interpreter->protocol = PROTOCOL_XBOARD;
     game->interpreter->forceMode = false;
+    game->interpreter->analyzing = game->interpreter->analysisDue = false;
+    game->listener = nullptr;
+    game->searcher->monitor = nullptr;
     game->searcher->post = true;
     game->searcher->useQuiescence = true;
     game->searcher->pureCoordinates = false;
@@ -130,7 +151,9 @@ bool runLine(std::string line) {
     CommandInterpreter& in = *game->interpreter;
     const bool xboard = in.protocol == PROTOCOL_XBOARD;
     const bool userMove = xboard && cmd == "usermove";
-    const bool xboardSearch = xboard && (cmd == "go" || cmd == "analyze" || (userMove && !in.forceMode));
+    // With -listen, analyze only marks the position for the analysis that the loop runs.
+    const bool analyzeNow = cmd == "analyze" && game->listener == nullptr;
+    const bool xboardSearch = xboard && (cmd == "go" || analyzeNow || (userMove && !in.forceMode));
     const bool uciGo = !xboard && cmd == "go";
     bool forcedForBudget = false;
     if (xboardSearch || uciGo) {
@@ -163,6 +186,109 @@ bool runLine(std::string line) {
     return true;
 }
 
+// The rest of the input as standard input, written into a pipe that the listener reads.
+class Feed final : public SearchMonitor {
+public:
+    Feed(std::string text, Listener* listener, int writeEnd)
+        : text(std::move(text)), listener(listener), fd(writeEnd) {}
+    ~Feed() { close(); }
+
+    // Writes the next line (or kPiece bytes of it; the whole piece when `whole`), as much as the
+    // pipe takes; closes it once all is written. False once it is closed.
+    bool feed(bool whole = false) {
+        if (fd < 0) return false;
+        std::size_t n = std::min(kPiece, text.size() - pos);
+        const std::size_t nl = text.find('\n', pos);
+        if (!whole && nl != std::string::npos) n = std::min(n, nl + 1 - pos);
+        if (n > 0) {
+            const ssize_t w = ::write(fd, text.data() + pos, n);
+            if (w > 0) pos += static_cast<std::size_t>(w);
+            else if (w < 0 && errno != EAGAIN && errno != EINTR) std::abort();
+        }
+        if (pos == text.size()) close();
+        return true;
+    }
+    // Writes what the pipe takes and closes it: the rest of the input is lost.
+    void end() {
+        while (fd >= 0 && pos < text.size()) {
+            const ssize_t w = ::write(fd, text.data() + pos, text.size() - pos);
+            if (w <= 0) break;
+            pos += static_cast<std::size_t>(w);
+        }
+        close();
+    }
+    // Input arrives while the search runs: a line at a time, then in pieces, so that a search
+    // that nothing stops ends soon at the end of input.
+    bool stopRequested() override {
+        feed(lineFeeds == 0);
+        if (lineFeeds > 0) --lineFeeds;
+        return listener->stopRequested();
+    }
+
+private:
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    std::string text;
+    std::size_t pos = 0;
+    int lineFeeds = kLineFeeds;
+    Listener* listener;
+    int fd;
+};
+
+bool noMoves(const Board& b) {
+    MoveList list;
+    generateMoves(*game->searcher->attackTables, b, list);
+    return list.begin() == list.end();
+}
+
+// The -listen command loop over `text`.
+void runListening(std::string text) {
+    // The input ends before its first quit that the listener would act on.
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl;
+        const std::string line(text, start, end - start);
+        const std::vector<std::string> w = words(line.substr(0, line.find('\0')).c_str());
+        if (end - start < kBufferSize && !w.empty() && w[0] == "quit") {
+            text.resize(start);
+            break;
+        }
+        start = end + 1;
+    }
+    int fds[2];
+    if (pipe(fds) != 0 || fcntl(fds[1], F_SETFL, O_NONBLOCK) != 0) std::abort();
+    {
+        Listener listener(*game, fds[0], kListenLimit);
+        Feed feed(std::move(text), &listener, fds[1]);
+        game->listener = &listener;
+        game->searcher->monitor = &feed;
+        CommandInterpreter& in = *game->interpreter;
+        std::string line;
+        for (;;) {
+            if (in.analysisDue && listener.nothingWaiting()) {
+                if (searchesLeft == 0) {
+                    in.analysisDue = false;  // past the budget, like a skipped go
+                } else {
+                    --searchesLeft;
+                    in.analyze();
+                }
+                continue;
+            }
+            while (listener.nothingWaiting() && feed.feed()) {
+            }
+            if (!listener.nextLine(line)) break;
+            // A go infinite with no move to search ends by itself, then waits for its stop.
+            if (in.protocol == PROTOCOL_UCI && noMoves(*game->board)) feed.end();
+            runLine(line);
+        }
+        game->listener = nullptr;
+        game->searcher->monitor = nullptr;
+    }
+    ::close(fds[0]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -178,6 +304,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t pos = 0;
     bool first = true;
     while (pos < size) {
+        if (game->options.listen) {
+            runListening(std::string(text + pos, size - pos));
+            break;
+        }
         const char* nl = static_cast<const char*>(std::memchr(text + pos, '\n', size - pos));
         const std::size_t end = nl ? static_cast<std::size_t>(nl - text) : size;
         std::string line(text + pos, end - pos);
