@@ -55,10 +55,13 @@ class Engine:
         return writer
 
     def peak_memory(self):
-        """The engine's peak resident memory in KiB, read natively only (under a wrapper the
-        process is the wrapper's)."""
+        """The engine's peak resident memory in KiB, read natively only: under a wrapper the
+        process is the wrapper's, and under AddressSanitizer the memory is mostly its own."""
         if WRAPPER:
             return None
+        with open(f'/proc/{self.proc.pid}/maps') as maps:
+            if 'libasan' in maps.read():
+                return None
         with open(f'/proc/{self.proc.pid}/status') as status:
             for line in status:
                 if line.startswith('VmHWM:'):
