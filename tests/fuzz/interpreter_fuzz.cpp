@@ -237,10 +237,14 @@ private:
     int fd;
 };
 
-bool noMoves(const Board& b) {
+// No legal move: a search ends by itself at once (a go infinite then waits for its stop).
+bool noLegalMove(Board& b) {
     MoveList list;
-    generateMoves(*game->searcher->attackTables, b, list);
-    return list.begin() == list.end();
+    const AttackTables& tables = *game->searcher->attackTables;
+    generateMoves(tables, b, list);
+    for (Move m : list)
+        if (Game::isLegalMove(b, m, tables)) return false;
+    return true;
 }
 
 // The -listen command loop over `text`.
@@ -279,8 +283,7 @@ void runListening(std::string text) {
             while (listener.nothingWaiting() && feed.feed()) {
             }
             if (!listener.nextLine(line)) break;
-            // A go infinite with no move to search ends by itself, then waits for its stop.
-            if (in.protocol == PROTOCOL_UCI && noMoves(*game->board)) feed.end();
+            if (in.protocol == PROTOCOL_UCI && noLegalMove(*game->board)) feed.end();
             runLine(line);
         }
         game->listener = nullptr;
