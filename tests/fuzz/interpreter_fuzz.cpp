@@ -29,11 +29,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/random.h"
@@ -86,6 +90,8 @@ void resetGame() {
     game->searcher->post = true;
     game->searcher->useQuiescence = true;
     game->searcher->pureCoordinates = false;
+    game->searcher->gui = false;
+    game->searcher->useTime = false;
     searchesLeft = kMaxSearches;
     seedRandom(1);
 }
@@ -187,15 +193,28 @@ bool runLine(std::string line) {
 }
 
 // The rest of the input as standard input, written into a pipe that the listener reads.
+// A command that waits for input of its own (go infinite or go ponder whose search ended by
+// itself) would wait for good: once the engine has neither asked for input nor taken a line
+// for kStuck, a watchdog writes what is left and closes the pipe.
 class Feed final : public SearchMonitor {
 public:
     Feed(std::string text, Listener* listener, int writeEnd)
-        : text(std::move(text)), listener(listener), fd(writeEnd) {}
-    ~Feed() { close(); }
+        : text(std::move(text)), listener(listener), fd(writeEnd), watchdog([this] { watch(); }) {}
+    ~Feed() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            close();
+        }
+        woken.notify_one();
+        watchdog.join();
+    }
 
     // Writes the next line (or kPiece bytes of it; the whole piece when `whole`), as much as the
     // pipe takes; closes it once all is written. False once it is closed.
     bool feed(bool whole = false) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++progress;
         if (fd < 0) return false;
         std::size_t n = std::min(kPiece, text.size() - pos);
         const std::size_t nl = text.find('\n', pos);
@@ -210,12 +229,13 @@ public:
     }
     // Writes what the pipe takes and closes it: the rest of the input is lost.
     void end() {
-        while (fd >= 0 && pos < text.size()) {
-            const ssize_t w = ::write(fd, text.data() + pos, text.size() - pos);
-            if (w <= 0) break;
-            pos += static_cast<std::size_t>(w);
-        }
-        close();
+        std::lock_guard<std::mutex> lock(mutex);
+        endLocked();
+    }
+    // The engine goes on without input.
+    void tick() {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++progress;
     }
     // Input arrives while the search runs: a line at a time, then in pieces, so that a search
     // that nothing stops ends soon at the end of input.
@@ -226,18 +246,44 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds kStuck{250};
+
+    void endLocked() {
+        while (fd >= 0 && pos < text.size()) {
+            const ssize_t w = ::write(fd, text.data() + pos, text.size() - pos);
+            if (w <= 0) break;
+            pos += static_cast<std::size_t>(w);
+        }
+        close();
+    }
     void close() {
         if (fd >= 0) ::close(fd);
         fd = -1;
     }
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex);
+        unsigned long seen = progress;
+        while (!done && fd >= 0) {
+            woken.wait_for(lock, kStuck);
+            if (!done && progress == seen) endLocked();
+            seen = progress;
+        }
+    }
+
     std::string text;
     std::size_t pos = 0;
     int lineFeeds = kLineFeeds;
     Listener* listener;
+    std::mutex mutex;  // guards everything below and the writing
+    std::condition_variable woken;
+    unsigned long progress = 0;
+    bool done = false;
     int fd;
+    std::thread watchdog;  // last: started once the rest is set
 };
 
-// No legal move: a search ends by itself at once (a go infinite then waits for its stop).
+// No legal move: a search ends by itself at once (a go infinite then waits for its stop); the
+// input is written out before it, sparing the watchdog's wait.
 bool noLegalMove(Board& b) {
     MoveList list;
     const AttackTables& tables = *game->searcher->attackTables;
@@ -283,6 +329,7 @@ void runListening(std::string text) {
             while (listener.nothingWaiting() && feed.feed()) {
             }
             if (!listener.nextLine(line)) break;
+            feed.tick();
             if (in.protocol == PROTOCOL_UCI && noLegalMove(*game->board)) feed.end();
             runLine(line);
         }
