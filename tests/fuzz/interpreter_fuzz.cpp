@@ -61,7 +61,7 @@ constexpr int kMaxSliders = 12;
 constexpr int kMaxSearches = 8;
 constexpr std::size_t kListenLimit = 2048;  // what the listener's waiting lines may cost
 constexpr std::size_t kPiece = 512;         // the most written into the pipe at a time
-constexpr int kLineFeeds = 64;              // searches are fed a line at a time this often
+constexpr int kLineFeeds = 16;              // searches are fed a line at a time this often
 
 Game* game = nullptr;
 SANMoveParser* san = nullptr;
