@@ -1,5 +1,4 @@
 #include "frontend/listener.h"
-#include "board/console.h"
 
 #include <cstdio>
 #include <cstdlib>
