@@ -75,6 +75,9 @@ function main() {
               `${tu.zeroAllot.n} moves${tu.zeroAllot.n ? `, at most ${tu.zeroAllot.maxUsed.toFixed(3)} s` : ''}; ` +
               `used/clock left ${fmtRatio(tu.ofClock, 3)}; least clock left after a move ` +
               `${Number.isFinite(tu.leastLeft) ? tu.leastLeft.toFixed(2) + ' s' : '-'}`);
+  const load = quantiles(games.flatMap((g) => g.load));
+  if (load.n) console.log(`machine load (1-minute average at the start and end of each game): median ${load.median.toFixed(1)}, ` +
+                          `${load.min.toFixed(1)} to ${load.max.toFixed(1)}`);
   const faulty = games.filter((g) => g.faults.length);
   if (faulty.length) console.log(`games with faults: ${faulty.map((g) => g.dir).join(' ')}`);
 
@@ -84,7 +87,7 @@ function main() {
       timeLoss: count('ourTimeLoss'), illegal: count('ourIllegal'), crash: count('ourCrash'),
       opponentTimeLoss: count('theirTimeLoss'), opponentIllegal: count('theirIllegal'), opponentCrash: count('theirCrash'),
     },
-    unfinished: games.length - scored.length, playing, timeUse: tu,
+    unfinished: games.length - scored.length, playing, timeUse: tu, load,
     perGame: games.map(({ pgn, moves, ...g }) => g),
   };
   fs.writeFileSync(path.join(dir, 'summary.json'), JSON.stringify(summary, jsonInf, 1) + '\n');

@@ -101,6 +101,8 @@ function readGame(dir) {
   const g = {
     dir: path.basename(dir), status, colour: white ? 'white' : 'black', seed: meta.seed, finished: status === 'finished',
     result: '*', reason: '', kind: 'unfinished', points: null, plies: 0, faults: [], moves: engineMoves(debug, who),
+    // The machine's load (1-minute average) when the game started and ended, when recorded.
+    load: [meta.load_start, meta.load_end].filter(Boolean).map((l) => Number(l.split(' ')[0])),
   };
   const pgn = firstGame(read(dir, 'games.pgn'));
   let result = tag(pgn, 'Result');
