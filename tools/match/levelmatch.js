@@ -27,6 +27,7 @@
 const fs = require('fs');
 const path = require('path');
 const readline = require('readline');
+const os = require('os');
 const { spawn } = require('child_process');
 const { createRequire } = require('module');
 const { takeSlot } = require('./slots');
@@ -222,7 +223,7 @@ async function playGame(o, i, lines) {
   const t00 = performance.now();
   const log = (s) => logLines.push(`${(performance.now() - t00).toFixed(0)} ${s}`);
   const rec = { game: i, pair: k, seed: vars.seed, aWhite, opening: open, moves: [], times: [], result: '*',
-                reason: '', kind: '', loser: null };
+                reason: '', kind: '', loser: null, load: [os.loadavg()[0]] };
   const sides = {};
   const finish = (result, kind, reason, loserColour) => {
     rec.result = result;
@@ -315,6 +316,7 @@ async function playGame(o, i, lines) {
   } finally {
     for (const e of Object.values(sides)) e.quit();
     rec.log = logLines;
+    rec.load.push(os.loadavg()[0]);
   }
   return rec;
 }
@@ -391,6 +393,9 @@ function report(o, recs) {
         `${forfeit(who, ['illegal'])}, crash ${forfeit(who, ['crash'])}`);
   }
   for (const who of ['a', 'b']) say(`${who.toUpperCase()} time use: ${timeUse(o, recs, who)}`);
+  const load = quantiles(recs.flatMap((r) => r.load || []));
+  if (load.n) say(`machine load (1-minute average at the start and end of each game): median ${load.median.toFixed(1)}, ` +
+                  `${load.min.toFixed(1)} to ${load.max.toFixed(1)}`);
   const summary = {
     games: recs.length, scored: scored.length, win: w, draw: d, loss: l, ...e, ends, unfinished: recs.length - scored.length,
     forfeits: {
