@@ -8,7 +8,7 @@
 const fs = require('fs');
 const path = require('path');
 const { readGame, gameDirs, read } = require('./xboard-game');
-const { eloSummary, fmtElo, quantiles, fmtRatio, jsonInf } = require('./stats');
+const { eloSummary, fmtElo, quantiles, fmtRatio, jsonInf, los } = require('./stats');
 
 function timeUse(games) {
   const moves = games.flatMap((g) => g.moves.filter((m) => m.thinking));
@@ -64,7 +64,7 @@ function main() {
   console.log(`games: ${games.length} played, ${scored.length} with a result, ${games.length - scored.length} unfinished` +
               (playing ? `; ${playing} not finished yet` : ''));
   console.log(`score: +${w} =${d} -${l}, ${(e.score * 100).toFixed(1)} % (as White ${byColour('white')}, as Black ` +
-              `${byColour('black')}); Elo ${fmtElo(e)} (95 %, trinomial standard error)`);
+              `${byColour('black')}); Elo ${fmtElo(e)} (95 %, trinomial standard error); LOS ${(los(w, l) * 100).toFixed(1)} %`);
   console.log(`ends: ${Object.keys(ends).sort().map((k) => `${k} ${ends[k]}`).join(', ')}`);
   console.log(`engine forfeits: on time ${count('ourTimeLoss')}, illegal move ${count('ourIllegal')}, crash ` +
               `${count('ourCrash')}; opponent: on time ${count('theirTimeLoss')}, illegal move ${count('theirIllegal')}, ` +
@@ -82,7 +82,7 @@ function main() {
   if (faulty.length) console.log(`games with faults: ${faulty.map((g) => g.dir).join(' ')}`);
 
   const summary = {
-    games: games.length, scored: scored.length, win: w, draw: d, loss: l, ...e, ends,
+    games: games.length, scored: scored.length, win: w, draw: d, loss: l, ...e, los: los(w, l), ends,
     forfeits: {
       timeLoss: count('ourTimeLoss'), illegal: count('ourIllegal'), crash: count('ourCrash'),
       opponentTimeLoss: count('theirTimeLoss'), opponentIllegal: count('theirIllegal'), opponentCrash: count('theirCrash'),

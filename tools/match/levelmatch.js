@@ -14,7 +14,8 @@
 // the game's seed (--seed + k - 1) and {game} its number, e.g. "pellandor -bookseed {seed}".
 // Every game starts fresh processes: uci, the setoption lines, isready, ucinewgame; then for each
 // move "position startpos|fen FEN moves ..." and "go movetime MS" or "go wtime .. btime .. winc ..
-// binc .. [movestogo N]" with clocks run here on the wall clock (BASE and INC in seconds).
+// binc .. [movestogo N]" with clocks run here on the wall clock (BASE and INC in seconds); the
+// clocks start after the opening plies, and --mps counts the moves from there.
 // chess.js ends a game on mate, stalemate, threefold repetition, the fifty-move rule and
 // insufficient material; --max-plies (default 600) adjudicates a draw. A side loses on an illegal
 // or malformed bestmove, when its process ends, when its clock runs out (beyond --margin, default
@@ -31,7 +32,7 @@ const os = require('os');
 const { spawn } = require('child_process');
 const { createRequire } = require('module');
 const { takeSlot } = require('./slots');
-const { eloSummary, fmtElo, quantiles, fmtRatio, jsonInf } = require('./stats');
+const { eloSummary, fmtElo, quantiles, fmtRatio, jsonInf, los } = require('./stats');
 
 const ROOT = path.resolve(__dirname, '../..');
 const { Chess } = createRequire(path.join(ROOT, 'tests/clients/package.json'))('chess.js');
@@ -386,7 +387,7 @@ function report(o, recs) {
       (o.mps ? `, ${o.mps} moves per period` : '')}; openings: ${o.openings || `${o.plies} random plies`}, seed ${o.seed}`);
   say(`games: ${recs.length}, ${scored.length} with a result`);
   say(`score of A: +${w} =${d} -${l}, ${(e.score * 100).toFixed(1)} % (as White ${sum(asWhite)}/${asWhite.length}, as Black ` +
-      `${sum(asBlack)}/${asBlack.length}); Elo ${fmtElo(e)} (95 %, trinomial standard error)`);
+      `${sum(asBlack)}/${asBlack.length}); Elo ${fmtElo(e)} (95 %, trinomial standard error); LOS ${(los(w, l) * 100).toFixed(1)} %`);
   say(`ends: ${Object.keys(ends).sort().map((x) => `${x} ${ends[x]}`).join(', ')}`);
   for (const who of ['a', 'b']) {
     say(`${who.toUpperCase()} forfeits: on time ${forfeit(who, ['time'])}, no move ${forfeit(who, ['no move'])}, illegal move ` +
@@ -397,7 +398,8 @@ function report(o, recs) {
   if (load.n) say(`machine load (1-minute average at the start and end of each game): median ${load.median.toFixed(1)}, ` +
                   `${load.min.toFixed(1)} to ${load.max.toFixed(1)}`);
   const summary = {
-    games: recs.length, scored: scored.length, win: w, draw: d, loss: l, ...e, ends, unfinished: recs.length - scored.length,
+    games: recs.length, scored: scored.length, win: w, draw: d, loss: l, ...e, los: los(w, l), ends,
+    unfinished: recs.length - scored.length,
     forfeits: {
       timeLoss: forfeit('a', ['time', 'no move']), illegal: forfeit('a', ['illegal']), crash: forfeit('a', ['crash']),
       opponentTimeLoss: forfeit('b', ['time', 'no move']), opponentIllegal: forfeit('b', ['illegal']),

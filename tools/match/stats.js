@@ -21,6 +21,21 @@ function eloSummary(w, d, l) {
   return { n, score: s, elo: elo(s), lo, hi, margin: (hi - lo) / 2, se };
 }
 
+// Likelihood of superiority: the chance that the first side is the stronger, from wins and
+// losses alone (normal approximation; draws carry no information on it).
+function los(w, l) {
+  if (w + l === 0) return 0.5;
+  return 0.5 * (1 + erf((w - l) / Math.sqrt(2 * (w + l))));
+}
+
+// Abramowitz and Stegun 7.1.26 (error below 1.5e-7).
+function erf(x) {
+  const t = 1 / (1 + 0.3275911 * Math.abs(x));
+  const y = 1 - ((((1.061405429 * t - 1.453152027) * t + 1.421413741) * t - 0.284496736) * t + 0.254829592) * t *
+    Math.exp(-x * x);
+  return x >= 0 ? y : -y;
+}
+
 function fmtElo(e) {
   if (Number.isNaN(e.elo)) return '-';
   const f = (x) => (Number.isFinite(x) ? (x > 0 ? '+' : '') + x.toFixed(0) : x > 0 ? '+inf' : '-inf');
@@ -50,4 +65,4 @@ function jsonInf(key, v) {
   return v;
 }
 
-module.exports = { jsonInf, elo, eloSummary, fmtElo, quantiles, fmtRatio };
+module.exports = { los, jsonInf, elo, eloSummary, fmtElo, quantiles, fmtRatio };
