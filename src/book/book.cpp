@@ -12,7 +12,7 @@ namespace pel {
 
 bool bookEnabled = false;
 
-OpeningBook::OpeningBook(BookOutput* i) : gameText(), nextMove(), matches(), interpreter(i) {}
+OpeningBook::OpeningBook(BookOutput* o) : gameText(), nextMove(), matches(), output(o) {}
 
 void OpeningBook::reset() {
     board.setPositionWithString(START_POSITION);
@@ -80,11 +80,11 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
     while (pos < lineLen && line[pos] != ' ' && n + 1 < sizeof nextMove) nextMove[n++] = line[pos++];
     nextMove[n] = '\0';
     if (n == 0) {
-        interpreter->printBookLine(line);
+        output->printBookLine(line);
         return false;
     }
     if (gameBoard && !isLegalMove(parser.attackTables(), *gameBoard, parseNextMove())) return false;
-    interpreter->printBookLine(line);
+    output->printBookLine(line);
     return true;
 }
 

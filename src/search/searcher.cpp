@@ -14,8 +14,7 @@
 
 namespace pel {
 
-Searcher::Searcher(SearchOutput* i, Evaluator& e, const AttackTables& t)
-    : interpreter(i), evaluator(&e), attackTables(&t) {}
+Searcher::Searcher(SearchOutput* o, Evaluator& e, const AttackTables& t) : output(o), evaluator(&e), attackTables(&t) {}
 
 void Searcher::buildRootList(Board& board, ScoredMoveList& list, const std::vector<Move>& only) {
     MoveList moves;
@@ -189,8 +188,8 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     return 0;
 }
 
-AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator& e, const AttackTables& t)
-    : Searcher(i, e, t), pv(), pvLength(), pvText() {}
+AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* o, ZivEvaluator& e, const AttackTables& t)
+    : Searcher(o, e, t), pv(), pvLength(), pvText() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
     const auto now = std::chrono::steady_clock::now();
@@ -201,7 +200,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator
     if (stop && passDepth > 1) aborted = true;
     if (gui && !aborted && now - lastReport >= std::chrono::seconds(1)) {
         lastReport = now;
-        interpreter->printReport(report(0));
+        output->printReport(report(0));
     }
     return aborted;
 }
@@ -239,7 +238,7 @@ void AlphaBetaNegamaxSearcher::printSummary() {
     if (seconds == 0) speed = counted == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
     else if (quotient >= 2147483647.0) speed = std::numeric_limits<std::int32_t>::max();
     else speed = static_cast<std::int32_t>(quotient);
-    interpreter->printSearchSummary(seconds, speed);
+    output->printSearchSummary(seconds, speed);
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
@@ -439,7 +438,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         }
         // gui: the move now searched, once the search has run a second.
         if (gui && ticksSince(searchStart) >= 1000000)
-            interpreter->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
+            output->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
         alpha = std::max(alpha, best - rootMargin);
         const std::int32_t score = -alphaBeta(board, depth - 1, -INFINITY_SCORE, -alpha);
         --ply;
@@ -483,11 +482,11 @@ void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, in
         SearchReport r = report(score);
         r.depth = depth;
         r.pv = pvText;
-        interpreter->printReport(r);
+        output->printReport(r);
         return;
     }
     const int centiseconds = static_cast<int>(static_cast<double>(ticksSince(startTime)) * 1e-6 * 100);
-    interpreter->printThinking(depth, score, centiseconds, nodes, pvText);
+    output->printThinking(depth, score, centiseconds, nodes, pvText);
 }
 
 }  // namespace pel
