@@ -227,7 +227,10 @@ void CommandInterpreter::listenCommand(const char* cmd, char*& cursor) {
 }
 
 void CommandInterpreter::replyWithMove() {
-    int seconds = game->timeControl.secondsForMove();
+    const TimeControl& clock = game->timeControl;
+    // Level mode: the clock's figures, then the seconds they give.
+    if (clock.mode == CLOCK_LEVEL) printOut("tl %d ml %d ic %d\n", clock.timeLeft, clock.movesLeft, clock.increment);
+    int seconds = clock.secondsForMove();
     SearchLimits limits;
     limits.seconds = static_cast<float>(seconds);
     if (game->options.safeTime) {

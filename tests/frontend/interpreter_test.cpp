@@ -269,6 +269,27 @@ TEST_F(WiredGameTest, LevelStAndTimeSetTheClock) {
     }
 }
 
+TEST_F(WiredGameTest, AReplyInLevelModeFirstPrintsTheClock) {
+    // Negative clocks keep the searches short: 0 and -3 seconds run the passes of depth 1 to 3.
+    struct Case {
+        std::vector<const char*> clock;
+        const char* begins;
+    };
+    const Case cases[] = {
+        {{"level 40 5 0", "time -600"}, "tl -15 ml 40 ic 0\nSearching during 0 seconds.\n"},
+        {{"level 0 2 0", "time -6000"}, "tl -150 ml 39 ic 0\nSearching during -3 seconds.\n"},
+        {{"level 40 5 0", "time -600", "st 0"}, "Searching during 0 seconds.\n"},
+    };
+    for (const Case& c : cases) {
+        run("new");
+        for (const char* line : c.clock) run(line);
+        const std::string out = run("go");
+        EXPECT_EQ(0u, out.rfind(c.begins, 0)) << out;
+        EXPECT_EQ(std::string::npos, out.find("tl ", 1)) << out;
+        EXPECT_NE(std::string::npos, out.find("\nmove ")) << out;
+    }
+}
+
 TEST_F(WiredGameTest, UciGoIgnoresItsParametersAndThinksTenSeconds) {
     run("uci");
     run("position fen 4k3/8/8/8/8/8/8/R3K3 w - - 0 1");

@@ -67,9 +67,7 @@ TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
     game->timeControl.setLevel(0, 120, 0);
     for (int i = 0; i < 39; ++i) game->timeControl.update(6000);
     ASSERT_EQ(1, game->timeControl.movesLeft);
-    testing::internal::CaptureStdout();
     const int allotted = game->timeControl.secondsForMove();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(100, allotted);  // 6000 / 60 / 1: more than the 60 s on the clock
     // No new time comes after the period: at most a tenth of the clock.
     EXPECT_LE(game->safeAllowance(static_cast<float>(allotted)), 6.0f);
@@ -77,9 +75,7 @@ TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
     // Early in the period the ordinary allowance stands, less the margin for the reply.
     game->timeControl.setLevel(0, 120, 0);
     game->timeControl.update(12000);
-    testing::internal::CaptureStdout();
     const int early = game->timeControl.secondsForMove();
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(7, early);  // 12000 / 40 / 39
     EXPECT_GT(game->safeAllowance(static_cast<float>(early)), 0.9f * early);
     EXPECT_LT(game->safeAllowance(static_cast<float>(early)), static_cast<float>(early));
@@ -90,9 +86,7 @@ TEST_F(SafeTime, APeriodicLevelMaySpendMostOfTheClockOnTheLastMoveOfItsPeriod) {
     game->timeControl.setLevel(40, 300, 0);
     for (int i = 0; i < 40; ++i) game->timeControl.update(900);
     ASSERT_EQ(1, game->timeControl.movesLeft);
-    testing::internal::CaptureStdout();
     const int allotted = game->timeControl.secondsForMove();
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(15, allotted);  // 900 / 60: beyond the clock
     const float safe = game->safeAllowance(static_cast<float>(allotted));
     EXPECT_LT(safe, 9.0f - 0.1f);
@@ -144,9 +138,7 @@ TEST_F(SafeTime, TheGuiAllowanceOfAnXboardClockKeepsItsFractions) {
         game->timeControl.setLevel(c.mps, c.base, static_cast<int>(c.increment));
         game->timeControl.exactIncrement = c.increment;
         for (int i = 0; i < (c.centiseconds == 3000 ? 35 : 1); ++i) game->timeControl.update(c.centiseconds);
-        testing::internal::CaptureStdout();
         const int whole = game->timeControl.secondsForMove();
-        testing::internal::GetCapturedStdout();
         const float allowance = game->clockAllowance(whole);
         EXPECT_NEAR(allowance, c.expected, 0.001f) << c.base << " " << c.increment << " " << c.centiseconds;
         EXPECT_LT(allowance, static_cast<float>(c.centiseconds) / 100.0f);
