@@ -1,5 +1,4 @@
 #include "book/book.h"
-#include "board/console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,9 +66,7 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
             for (int i = 0; i < count && matchCount < 4096; ++i)
                 if (std::strncmp(table[i], gameText, L) == 0) matches[matchCount++] = i;
         if (matchCount == 0) {
-            if (white) {
-                writeOut("--------------------\n");
-            }
+            if (white) output->printOutOfBook();
             return false;
         }
         line = table[matches[nextRandom() % matchCount]];

@@ -1,5 +1,4 @@
 #include "search/searcher.h"
-#include "board/console.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,7 +147,7 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
             }
     }
     if (!chosen) {
-        if (limits.verdict) writeOut("**pellandor mated**\n");
+        if (limits.verdict) output->printMated();
         return 0;
     }
     if (gui) {
@@ -184,7 +183,7 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     search(board, list, FIXED_DEPTH);  // fixed-depth passes always run to their end
     sortByScore(list);
     if (!list.empty() && rootLegal(board, list[0].move)) return list[0].move;
-    writeOut("resign\n");
+    output->printResign();
     return 0;
 }
 
@@ -456,7 +455,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         if (newBest && post) postPV(board, score, depth);
     }
 
-    printOut("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
+    output->printAnalysed(nodes);
     printSummary();
     if (bestEntry) bestEntry->score += 1;
 }

@@ -151,7 +151,10 @@ TEST_F(GuiSearchTest, TheChosenLineIsLegalAndStopsAtTheMate) {
 class Reports final : public SearchOutput {
 public:
     void printThinking(int, int, int, std::uint64_t, const char*) override { ++specified; }
+    void printAnalysed(std::uint64_t) override {}
     void printSearchSummary(double, int) override {}
+    void printMated() override {}
+    void printResign() override {}
     void printReport(const SearchReport& r) override {
         reports.push_back(r);
         if (r.pv) lines.emplace_back(r.pv);
