@@ -1,6 +1,6 @@
 // Writes THIRD-PARTY-NOTICES.txt for the site: Pellandor's licence, then the name, version,
 // licence and licence text of every npm package that esbuild put into the bundle (from its
-// metafile), and the origin of the images.
+// metafile) and of the packages whose data files the site serves, and the origin of the images.
 // node notices.mjs METAFILE OUTFILE
 import fs from 'node:fs'
 import path from 'node:path'
@@ -22,12 +22,22 @@ const parts = [
   '',
   fs.readFileSync(path.join(root, '..', 'LICENSE'), 'utf8').trim(),
 ]
-for (const name of [...packages].sort()) {
+// Data files of packages served as they are, beside the bundle: the package and what it gives.
+const DATA = {
+  'chess-tools': 'The opening names: its file eco/eco.pgn, served unchanged as openings/eco.pgn and read by the page\n' +
+    '(the page holds none of its code). The file says it was made for pgn-extract by Ewart Shaw, Franz Hemmer\n' +
+    'and others; chess-tools distributes it under the GNU General Public License, version 3, below.',
+}
+
+function licence(name, what) {
   const dir = path.join(root, 'node_modules', name)
   const info = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'))
   const file = fs.readdirSync(dir).find((f) => /^(licen[cs]e|copying)(\.(md|txt))?$/i.test(f))
   if (!file) throw new Error(`${name} has no licence file`)
-  parts.push('', `== ${name} ${info.version} (${info.license}) ==`, '',
+  parts.push('', `== ${name} ${info.version} (${info.license}) ==`, '', ...(what ? [what, ''] : []),
     fs.readFileSync(path.join(dir, file), 'utf8').trim())
 }
+
+for (const name of [...packages].sort()) licence(name, null)
+for (const [name, what] of Object.entries(DATA)) licence(name, what)
 fs.writeFileSync(outfile, parts.join('\n') + '\n')

@@ -72,7 +72,7 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     budgetSeconds = limits.seconds;
     budgetFixed = limits.fixedTime;
     budgetStart = searchStart = start;
-    budgetWallStart = lastReport = std::chrono::steady_clock::now();
+    budgetWallStart = lastReport = searchWallStart = std::chrono::steady_clock::now();
     ScoredMoveList list;
     buildRootList(board, list, gui ? limits.searchMoves : std::vector<Move>());
     // Keeps the deepest ply inside the principal-variation table; no real search gets near it.
@@ -435,8 +435,8 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
             board.undoMove(e.move);
             continue;
         }
-        // gui: the move now searched, once the search has run a second.
-        if (gui && ticksSince(searchStart) >= 1000000)
+        // gui: the move now searched, once the search has run a second on the wall clock.
+        if (gui && std::chrono::steady_clock::now() - searchWallStart >= std::chrono::seconds(1))
             output->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
         alpha = std::max(alpha, best - rootMargin);
         const std::int32_t score = -alphaBeta(board, depth - 1, -INFINITY_SCORE, -alpha);

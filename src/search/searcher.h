@@ -117,6 +117,7 @@ protected:
     std::chrono::steady_clock::time_point budgetWallStart{};
     std::clock_t searchStart = 0;                        // -gui: the reports count time from the start of chooseMove
     std::chrono::steady_clock::time_point lastReport{};  // gui: the last status report
+    std::chrono::steady_clock::time_point searchWallStart{};
     int rootMargin = 0;          // a level: root moves this far below the best are scored exactly
     std::vector<Move> passLine;  // gui: the running pass's best line, kept by search()
     std::vector<Move> chosenLine;
