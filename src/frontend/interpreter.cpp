@@ -146,6 +146,8 @@ void CommandInterpreter::printBookLine(const char* text) {
     printLine(out);
 }
 
+void CommandInterpreter::printOutOfBook() { writeOut("--------------------\n"); }
+
 void CommandInterpreter::printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) {
     if (protocol == PROTOCOL_UCI) {
         printOut("info depth %d score cp %d time %lld nodes %llu pv %s\n", depth, score,
@@ -153,6 +155,10 @@ void CommandInterpreter::printThinking(int depth, int score, int centiseconds, s
     } else {
         printOut("%i %i %i %llu %s\n", depth, score, centiseconds, static_cast<unsigned long long>(nodes), text);
     }
+}
+
+void CommandInterpreter::printAnalysed(std::uint64_t nodes) {
+    printOut("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
 }
 
 void CommandInterpreter::printSearchSummary(double seconds, int speed) {
@@ -163,6 +169,10 @@ void CommandInterpreter::printSearchSummary(double seconds, int speed) {
         printOut("Search time: %g Speed: %d nodes/s.\n", seconds, speed);
     }
 }
+
+void CommandInterpreter::printMated() { writeOut("**pellandor mated**\n"); }
+
+void CommandInterpreter::printResign() { writeOut("resign\n"); }
 
 void CommandInterpreter::printReport(const SearchReport& r) {
     const unsigned long long nodes = r.nodes;
@@ -215,7 +225,10 @@ void CommandInterpreter::analyze() {
 }
 
 void CommandInterpreter::replyWithMove() {
-    int seconds = game->timeControl.secondsForMove();
+    const TimeControl& clock = game->timeControl;
+    // Level mode: the clock's figures, then the seconds they give.
+    if (clock.mode == CLOCK_LEVEL) printOut("tl %d ml %d ic %d\n", clock.timeLeft, clock.movesLeft, clock.increment);
+    int seconds = clock.secondsForMove();
     SearchLimits limits;
     limits.seconds = static_cast<float>(seconds);
     if (game->options.safeTime) {

@@ -71,8 +71,12 @@ public:
     void enterXboardMode();
     void enterUciMode();
     void printBookLine(const char* text) override;
+    void printOutOfBook() override;
     void printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) override;
+    void printAnalysed(std::uint64_t nodes) override;
     void printSearchSummary(double seconds, int speed) override;
+    void printMated() override;
+    void printResign() override;
     void printReport(const SearchReport& report) override;
     void printCurrentMove(int depth, const char* move, int number) override;
     // xboard's progress line during analysis (the "." command).

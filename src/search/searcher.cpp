@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "board/console.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/move_picker.h"
@@ -14,8 +13,7 @@
 
 namespace pel {
 
-Searcher::Searcher(SearchOutput* i, Evaluator& e, const AttackTables& t)
-    : interpreter(i), evaluator(&e), attackTables(&t) {}
+Searcher::Searcher(SearchOutput* o, Evaluator& e, const AttackTables& t) : output(o), evaluator(&e), attackTables(&t) {}
 
 void Searcher::buildRootList(Board& board, ScoredMoveList& list, const std::vector<Move>& only) {
     MoveList moves;
@@ -149,7 +147,7 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
             }
     }
     if (!chosen) {
-        if (limits.verdict) writeOut("**pellandor mated**\n");
+        if (limits.verdict) output->printMated();
         return 0;
     }
     if (gui) {
@@ -185,12 +183,12 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     search(board, list, FIXED_DEPTH);  // fixed-depth passes always run to their end
     sortByScore(list);
     if (!list.empty() && rootLegal(board, list[0].move)) return list[0].move;
-    writeOut("resign\n");
+    output->printResign();
     return 0;
 }
 
-AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator& e, const AttackTables& t)
-    : Searcher(i, e, t), pv(), pvLength(), pvText() {}
+AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* o, ZivEvaluator& e, const AttackTables& t)
+    : Searcher(o, e, t), pv(), pvLength(), pvText() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
     const auto now = std::chrono::steady_clock::now();
@@ -201,7 +199,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator
     if (stop && passDepth > 1) aborted = true;
     if (gui && !aborted && now - lastReport >= std::chrono::seconds(1)) {
         lastReport = now;
-        interpreter->printReport(report(0));
+        output->printReport(report(0));
     }
     return aborted;
 }
@@ -239,7 +237,7 @@ void AlphaBetaNegamaxSearcher::printSummary() {
     if (seconds == 0) speed = counted == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
     else if (quotient >= 2147483647.0) speed = std::numeric_limits<std::int32_t>::max();
     else speed = static_cast<std::int32_t>(quotient);
-    interpreter->printSearchSummary(seconds, speed);
+    output->printSearchSummary(seconds, speed);
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
@@ -439,7 +437,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         }
         // gui: the move now searched, once the search has run a second on the wall clock.
         if (gui && std::chrono::steady_clock::now() - searchWallStart >= std::chrono::seconds(1))
-            interpreter->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
+            output->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
         alpha = std::max(alpha, best - rootMargin);
         const std::int32_t score = -alphaBeta(board, depth - 1, -INFINITY_SCORE, -alpha);
         --ply;
@@ -457,7 +455,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         if (newBest && post) postPV(board, score, depth);
     }
 
-    printOut("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
+    output->printAnalysed(nodes);
     printSummary();
     if (bestEntry) bestEntry->score += 1;
 }
@@ -483,11 +481,11 @@ void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, in
         SearchReport r = report(score);
         r.depth = depth;
         r.pv = pvText;
-        interpreter->printReport(r);
+        output->printReport(r);
         return;
     }
     const int centiseconds = static_cast<int>(static_cast<double>(ticksSince(startTime)) * 1e-6 * 100);
-    interpreter->printThinking(depth, score, centiseconds, nodes, pvText);
+    output->printThinking(depth, score, centiseconds, nodes, pvText);
 }
 
 }  // namespace pel

@@ -50,7 +50,7 @@ constexpr int FIXED_DEPTH = 5;
 class Searcher {
 public:
     // Points at its evaluator and tables, which outlive it.
-    Searcher(SearchOutput* interpreter, Evaluator& evaluator, const AttackTables& attackTables);
+    Searcher(SearchOutput* output, Evaluator& evaluator, const AttackTables& attackTables);
     virtual ~Searcher() = default;
     Searcher(const Searcher&) = delete;
     Searcher& operator=(const Searcher&) = delete;
@@ -81,7 +81,7 @@ public:
 
     std::uint64_t nodes = 0;           // of the running pass
     SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
-    SearchOutput* interpreter;         // not owned
+    SearchOutput* output;              // not owned
     Evaluator* evaluator;              // not owned
     const AttackTables* attackTables;  // the shared set
 
@@ -129,7 +129,7 @@ private:
 
 class AlphaBetaNegamaxSearcher final : public Searcher {
 public:
-    AlphaBetaNegamaxSearcher(SearchOutput* interpreter, ZivEvaluator& evaluator, const AttackTables& attackTables);
+    AlphaBetaNegamaxSearcher(SearchOutput* output, ZivEvaluator& evaluator, const AttackTables& attackTables);
 
     void search(Board& board, ScoredMoveList& list, int depth) override;
     std::int32_t alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta);

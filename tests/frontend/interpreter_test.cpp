@@ -2,6 +2,7 @@
 // and commands run against a fully wired game.
 #include <climits>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -117,7 +118,8 @@ TEST_F(OutputFormTest, ConstructionPrintsFeatureDone) {
 
 TEST_F(OutputFormTest, ThinkingLineInBothProtocols) {
     struct Case {
-        int depth, score, cs, nodes;
+        int depth, score, cs;
+        std::uint64_t nodes;
         const char* pv;
         const char* xboard;
         const char* uci;
@@ -130,6 +132,9 @@ TEST_F(OutputFormTest, ThinkingLineInBothProtocols) {
         {2, 200000, 1234, 2, "a1-a8 ", "2 200000 1234 2 a1-a8 \n",
          "info depth 2 score cp 200000 time 12340 nodes 2 pv a1-a8 \n"},
         {1, -200000, 7, 0, "", "1 -200000 7 0 \n", "info depth 1 score cp -200000 time 70 nodes 0 pv \n"},
+        // Counts past 2^32 are printed whole.
+        {9, 12, 30000, 5000000000ULL, "e2e4 ", "9 12 30000 5000000000 e2e4 \n",
+         "info depth 9 score cp 12 time 300000 nodes 5000000000 pv e2e4 \n"},
     };
     for (const Case& c : cases) {
         interpreter->protocol = PROTOCOL_XBOARD;
@@ -161,6 +166,26 @@ TEST_F(OutputFormTest, SummaryLineInBothProtocols) {
         interpreter->protocol = PROTOCOL_UCI;
         EXPECT_EQ(c.uci, captureStdout([&] { interpreter->printSearchSummary(c.seconds, c.speed); }));
     }
+}
+
+TEST_F(OutputFormTest, CountsVerdictsAndLeavingTheBookAreTheSameInBothProtocols) {
+    struct Case {
+        std::function<void()> print;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[&] { interpreter->printAnalysed(0); }, "Analysed:0\n"},
+        {[&] { interpreter->printAnalysed(1416933); }, "Analysed:1416933\n"},
+        {[&] { interpreter->printAnalysed(5000000000ULL); }, "Analysed:5000000000\n"},
+        {[&] { interpreter->printMated(); }, "**pellandor mated**\n"},
+        {[&] { interpreter->printResign(); }, "resign\n"},
+        {[&] { interpreter->printOutOfBook(); }, "--------------------\n"},
+    };
+    for (const Case& c : cases)
+        for (const std::uint8_t protocol : {PROTOCOL_XBOARD, PROTOCOL_UCI}) {
+            interpreter->protocol = protocol;
+            EXPECT_EQ(c.line, captureStdout(c.print)) << "protocol " << int(protocol);
+        }
 }
 
 TEST_F(OutputFormTest, BookLineOnlyInUci) {
@@ -266,6 +291,27 @@ TEST_F(WiredGameTest, LevelStAndTimeSetTheClock) {
         EXPECT_EQ(before.secondsPerMove, game->timeControl.secondsPerMove) << line;
         EXPECT_EQ(before.movesLeft, game->timeControl.movesLeft) << line;
         EXPECT_EQ(before.timeLeft, game->timeControl.timeLeft) << line;
+    }
+}
+
+TEST_F(WiredGameTest, AReplyInLevelModeFirstPrintsTheClock) {
+    // Negative clocks keep the searches short: 0 and -3 seconds run the passes of depth 1 to 3.
+    struct Case {
+        std::vector<const char*> clock;
+        const char* begins;
+    };
+    const Case cases[] = {
+        {{"level 40 5 0", "time -600"}, "tl -15 ml 40 ic 0\nSearching during 0 seconds.\n"},
+        {{"level 0 2 0", "time -6000"}, "tl -150 ml 39 ic 0\nSearching during -3 seconds.\n"},
+        {{"level 40 5 0", "time -600", "st 0"}, "Searching during 0 seconds.\n"},
+    };
+    for (const Case& c : cases) {
+        run("new");
+        for (const char* line : c.clock) run(line);
+        const std::string out = run("go");
+        EXPECT_EQ(0u, out.rfind(c.begins, 0)) << out;
+        EXPECT_EQ(std::string::npos, out.find("tl ", 1)) << out;
+        EXPECT_NE(std::string::npos, out.find("\nmove ")) << out;
     }
 }
 

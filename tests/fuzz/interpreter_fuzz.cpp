@@ -50,6 +50,7 @@
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "notation/parser.h"
+#include "search/level.h"
 #include "search/searcher.h"
 
 using namespace pel;
@@ -92,6 +93,14 @@ void resetGame() {
     game->searcher->pureCoordinates = false;
     game->searcher->gui = false;
     game->searcher->useTime = false;
+    game->depthLimit = 0;
+    game->skill = MAX_SKILL;
+    game->limitStrength = false;
+    game->elo = maximumElo();
+    game->levelSeed = 0;
+    game->games = 0;
+    game->newGame();
+    game->expectedReply = 0;
     searchesLeft = kMaxSearches;
     seedRandom(1);
 }
