@@ -38,6 +38,7 @@ void setLevel(Options& o, const char* word) {
     if (word && readSeed(word, level) && level <= 20) o.level = static_cast<int>(level);
 }
 
+// The switches, in the order --help lists them; a new switch is one row (and its Options field).
 // clang-format off
 const Switch kSwitches[] = {
     // names, argument, what it sets or prints; what --help says of it
