@@ -15,6 +15,8 @@ namespace pel {
 void applyCommandLine(Game& game, int argc, char** argv) {
     game.options = parseCommandLine(argc, argv);
     game.searcher->pureCoordinates = game.options.stdMoves;
+    game.searcher->gui = game.options.gui;
+    game.searcher->useTime = game.options.gui || game.options.safeTime;
     if (game.options.bookSeeded) game.book->seed(game.options.bookSeed);
 }
 

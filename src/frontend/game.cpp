@@ -96,10 +96,14 @@ std::string Game::think(float seconds) {
 
 std::string Game::think(const SearchLimits& limits, bool useBook) {
     Move m = 0;
+    expectedReply = 0;
     // A book line can disagree with the game (set-up from another position, book switched
     // on mid-game, a line read from the wrong place): the book offers only legal moves here.
     if (useBook && bookEnabled && book->chooseBookMove(board.get())) m = book->parseNextMove();
+    const bool searched = !m;
     if (!m) {
+        searcher->gui = options.gui;
+        searcher->useTime = options.gui || options.safeTime;
         if (options.safeTime) searcher->setHardDeadline(true, limits.seconds);
         if (listener) listener->searchStarts();
         m = searcher->chooseMove(*board, limits);
@@ -111,7 +115,30 @@ std::string Game::think(const SearchLimits& limits, bool useBook) {
     if (bookEnabled) book->addMove(m);
     board->doMove(m);
     played.push_back(m);
+    const std::vector<Move>& line = searcher->bestLine();
+    if (options.gui && searched && line.size() >= 2 && line[0] == m) {
+        expectedReply = line[1];
+        expectedAfter = *board;
+    }
     return text;
+}
+
+Move Game::hint() {
+    if (expectedReply && *board == expectedAfter && isLegalMove(*board, expectedReply, *searcher->attackTables))
+        return expectedReply;
+    // A short search (the passes of depth 1 to 3), which reads no input and prints no line of
+    // thought: only its passes' counts.
+    SearchLimits limits;
+    limits.seconds = 0;
+    limits.verdict = false;
+    SearchMonitor* monitor = searcher->monitor;
+    const bool post = searcher->post;
+    searcher->monitor = nullptr;
+    searcher->post = false;
+    const Move m = searcher->chooseMove(*board, limits);
+    searcher->monitor = monitor;
+    searcher->post = post;
+    return m;
 }
 
 void Game::benchmark() {
@@ -124,6 +151,9 @@ void Game::benchmark() {
     writeOut("Pellandor benchmarking:\n");
     Board boards[3];
     for (int i = 0; i < 3; ++i) boards[i].setPositionWithString(positions[i]);
+    // The benchmark is the specified search whatever the switches: the same counts everywhere.
+    const bool gui = searcher->gui;
+    searcher->gui = false;
     const std::clock_t t0 = processClock();
     long long total = 0;
     for (int i = 0; i < 3; ++i) {
@@ -131,6 +161,7 @@ void Game::benchmark() {
         searcher->chooseMoveFixedDepth(boards[i]);
         total += searcher->nodes;
     }
+    searcher->gui = gui;
     const float seconds = static_cast<float>(static_cast<double>(ticksSince(t0)) * 0.000001);
     printOut("Benchmark completed in  : %g seconds\n", static_cast<double>(seconds));
     // A clock coarser than the run measures 0: report the speed as unbounded, as the search does.
@@ -150,29 +181,43 @@ namespace {
 // a twentieth of the clock stay for the replies to cross the pipe and for the GUI's own count.
 float clockCap(float remaining) { return remaining - 0.1f - remaining / 20.0f; }
 
+// The search stops at the allowance itself: end a little before it, so that the move reaches
+// the GUI inside the seconds it was given.
+float withMargin(float allowance) { return std::max(0.0f, allowance - 0.05f - allowance / 20.0f); }
+
+// The allowance for `seconds`, with the margin, capped by the clock (`remaining` < 0: none) and,
+// where no new time comes at the end of a period, by a tenth of it and the increment.
+float cappedAllowance(float seconds, float remaining, bool suddenDeath, float increment) {
+    if (remaining < 0) return withMargin(seconds);
+    // Without new time at the end of a period (sudden death, increment), the move count restarts
+    // with the same clock: never more than a tenth of it and the increment.
+    if (suddenDeath) seconds = std::min(seconds, remaining / 10.0f + increment);
+    return std::max(0.0f, std::min(withMargin(seconds), clockCap(remaining)));
+}
+
 }  // namespace
 
 float Game::safeAllowance(float seconds) const {
     const TimeControl& tc = timeControl;
-    // The search stops at the allowance itself: end a little before it, so that the move
-    // reaches the GUI inside the seconds it was given.
-    float allowance = seconds - 0.05f - seconds / 20.0f;
-    if (tc.lastClock >= 0) {
-        const float remaining = static_cast<float>(tc.lastClock) / 100.0f;
-        allowance = std::min(allowance, clockCap(remaining));
-        // Without new time at the end of a period (sudden death, increment), the 39-move count
-        // restarts with the same clock: never more than a tenth of it and the increment.
-        if (tc.mode == CLOCK_LEVEL && !tc.periodic)
-            allowance = std::min(allowance, remaining / 10.0f + static_cast<float>(tc.increment));
-    }
-    return std::max(0.0f, allowance);
+    const float remaining = tc.lastClock >= 0 ? static_cast<float>(tc.lastClock) / 100.0f : -1.0f;
+    return cappedAllowance(seconds, remaining, tc.mode == CLOCK_LEVEL && !tc.periodic,
+                           static_cast<float>(tc.increment));
+}
+
+float Game::clockAllowance(int seconds) const {
+    const TimeControl& tc = timeControl;
+    if (tc.mode != CLOCK_LEVEL || tc.lastClock < 0) return safeAllowance(static_cast<float>(seconds));
+    // The shares of the whole-second rule, kept in fractions: 2.5 times the time left over the
+    // moves left, 5/3 for the last nine, plus the increment.
+    const float remaining = static_cast<float>(tc.lastClock) / 100.0f;
+    const int moves = tc.movesLeft > 0 ? tc.movesLeft : 39;
+    const float share = remaining * (tc.movesLeft > 9 ? 2.5f : 5.0f / 3.0f) / static_cast<float>(moves);
+    const float increment = std::max(0.0f, tc.exactIncrement);
+    return cappedAllowance(share + increment, remaining, !tc.periodic, increment);
 }
 
 float Game::uciAllowance(const UciClock& c) const {
-    if (c.movetime >= 0) {
-        const float seconds = static_cast<float>(c.movetime) / 1000.0f;
-        return std::max(0.0f, seconds - 0.05f - seconds / 20.0f);
-    }
+    if (c.movetime >= 0) return withMargin(static_cast<float>(c.movetime) / 1000.0f);
     const bool white = board->whiteToMove();
     const int left = white ? c.wtime : c.btime;
     const int inc = std::max(0, white ? c.winc : c.binc);
@@ -181,10 +226,8 @@ float Game::uciAllowance(const UciClock& c) const {
     const int moves = c.movestogo > 0 ? c.movestogo : 40;
     // As with xboard's clock: 2.5 times the remaining time over the moves left, 5/3 for the last nine.
     const float scaled = remaining * (moves > 9 ? 2.5f : 5.0f / 3.0f);
-    const float seconds = scaled / static_cast<float>(moves) + static_cast<float>(inc) / 1000.0f;
-    float allowance = std::min(seconds, clockCap(remaining));
-    if (c.movestogo <= 0) allowance = std::min(allowance, remaining / 10.0f + static_cast<float>(inc) / 1000.0f);
-    return std::max(0.0f, allowance);
+    const float increment = static_cast<float>(inc) / 1000.0f;
+    return cappedAllowance(scaled / static_cast<float>(moves) + increment, remaining, c.movestogo <= 0, increment);
 }
 
 }  // namespace pel

@@ -41,6 +41,9 @@ public:
     // The same under further limits; the book is asked only when `useBook`. A search that a
     // command abandoned (-listen) plays nothing and gives the empty text.
     std::string think(const SearchLimits& limits, bool useBook);
+    // -gui: a move for the side to move: the reply the engine expected to its last move when
+    // that is the position, else the move of a short search; 0 when there is none.
+    Move hint();
     // Takes back the last move played since the last set-up; false when there is none.
     bool undoMove();
     void benchmark();
@@ -59,6 +62,9 @@ public:
     Options options;
     Listener* listener = nullptr;  // -listen only; not owned
     std::vector<Move> played;      // the moves made on `board` since it was set up
+    int depthLimit = 0;            // -gui: xboard sd; 0: none
+    Move expectedReply = 0;        // -gui: to the engine's last move, on `expectedAfter`
+    Board expectedAfter;
 
     // Generated on the board and not leaving the mover's king attacked.
     static bool isLegalMove(Board& position, Move m, const AttackTables& tables) {
@@ -67,6 +73,9 @@ public:
 
     // -safetime: the allowance capped by the clock the engine has left.
     float safeAllowance(float seconds) const;
+    // -gui: the allowance of an xboard reply to the whole-second `seconds` of the time control,
+    // in fractions of a second from the clock when a level and a clock reading give one.
+    float clockAllowance(int seconds) const;
     // -safetime: the allowance of a UCI go from its clock fields (10 s without any).
     float uciAllowance(const UciClock& clock) const;
 };

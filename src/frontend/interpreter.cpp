@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <vector>
 
 #include "board/console.h"
 #include "book/book.h"
@@ -103,6 +104,7 @@ void CommandInterpreter::enterUciMode() {
     printLine("id name Pellandor");
     printOut("id author %s\n", AUTHORS_TEXT);
     printLine("option name useInternalOpeningBook type check default false");
+    if (game->options.gui) printLine("option name Ponder type check default false");
     printLine("uciok");
 }
 
@@ -155,13 +157,40 @@ void CommandInterpreter::printSearchSummary(double seconds, int speed) {
     }
 }
 
+void CommandInterpreter::printReport(const SearchReport& r) {
+    const unsigned long long nodes = r.nodes;
+    const unsigned long long nps = r.milliseconds ? r.nodes * 1000 / r.milliseconds : 0;
+    if (protocol == PROTOCOL_UCI) {
+        char score[32] = "";
+        if (r.pv) {
+            if (r.mate) std::snprintf(score, sizeof score, " score mate %d", r.mate);
+            else std::snprintf(score, sizeof score, " score cp %d", r.score);
+        }
+        printOut("info depth %d seldepth %d%s time %llu nodes %llu nps %llu%s%s\n", r.depth, r.selDepth, score,
+                 static_cast<unsigned long long>(r.milliseconds), nodes, nps, r.pv ? " pv " : "", r.pv ? r.pv : "");
+        return;
+    }
+    if (!r.pv) return;  // xboard asks for its progress line itself (".")
+    // xboard's mate scores: 100000 + N for a mate in N moves, -100000 - N when mated.
+    const long long score = r.mate > 0 ? 100000LL + r.mate : r.mate < 0 ? -100000LL + r.mate : r.score;
+    printOut("%d %lld %llu %llu %s\n", r.depth, score, static_cast<unsigned long long>(r.milliseconds / 10), nodes,
+             r.pv);
+}
+
+void CommandInterpreter::printCurrentMove(int depth, const char* move, int number) {
+    if (protocol == PROTOCOL_UCI) printOut("info depth %d currmove %s currmovenumber %d\n", depth, move, number);
+}
+
 void CommandInterpreter::printProgress() {
     const AlphaBetaNegamaxSearcher::Progress p = game->searcher->progress();
     if (!p.depth) return;  // between searches there is nothing to report
     const std::string current = p.current ? formatPureCoordinates(p.current) : std::string();
-    printOut("stat01: %llu %llu %d %d %d %s\n", static_cast<unsigned long long>(p.ticks / 10000),
-             static_cast<unsigned long long>(p.nodes), p.depth, std::max(0, p.rootMoves - p.rootMove - 1), p.rootMoves,
-             current.c_str());
+    // -gui: time and nodes from the start of the analysis, so that the GUI's count only grows.
+    const bool total = game->options.gui;
+    printOut("stat01: %llu %llu %d %d %d %s\n",
+             static_cast<unsigned long long>((total ? p.totalTicks : p.ticks) / 10000),
+             static_cast<unsigned long long>(total ? p.totalNodes : p.nodes), p.depth,
+             std::max(0, p.rootMoves - p.rootMove - 1), p.rootMoves, current.c_str());
 }
 
 bool CommandInterpreter::listening() const { return game->listener != nullptr; }
@@ -193,15 +222,31 @@ void CommandInterpreter::listenCommand(const char* cmd, char*& cursor) {
 
 void CommandInterpreter::replyWithMove() {
     int seconds = game->timeControl.secondsForMove();
-    float allowance = static_cast<float>(seconds);
+    SearchLimits limits;
+    limits.seconds = static_cast<float>(seconds);
     if (game->options.safeTime) {
-        allowance = game->safeAllowance(allowance);
-        seconds = static_cast<int>(allowance + 0.5f);
+        limits.seconds = game->options.gui ? game->clockAllowance(seconds) : game->safeAllowance(limits.seconds);
+        limits.fixedTime = game->timeControl.mode == CLOCK_FIXED;
+        seconds = static_cast<int>(limits.seconds + 0.5f);
     }
+    if (game->options.gui) limits.maxDepth = game->depthLimit;
     printOut("Searching during %d seconds.\n", seconds);
-    const std::string text = game->think(allowance);
+    const std::string text = game->think(limits, true);
     if (text.empty()) return;  // no legal move: the verdict has been printed
     printOut("move %s\n", text.c_str());
+}
+
+void CommandInterpreter::hintCommand() {
+    const Move m = game->hint();
+    if (m) printOut("Hint: %s\n", game->moveText(m, *game->board).c_str());
+}
+
+// -gui: xboard's "option NAME=VALUE" for the options that protover announces.
+void CommandInterpreter::xboardOption(const char* setting) {
+    const char* equals = std::strchr(setting, '=');
+    if (!equals) return;
+    const std::string name(setting, static_cast<std::size_t>(equals - setting));
+    if (name == "Opening book") bookEnabled = readNumber(equals + 1) != 0;
 }
 
 void CommandInterpreter::userMoveCommand(const char* move) {
@@ -232,6 +277,7 @@ void CommandInterpreter::levelCommand(const char* mps, const char* base, const c
     if (seconds > INT_MAX) seconds = INT_MAX;
     if (seconds < INT_MIN) seconds = INT_MIN;
     game->timeControl.setLevel(moves, static_cast<int>(seconds), inc ? readNumber(inc) : 0);
+    game->timeControl.exactIncrement = inc ? static_cast<float>(std::atof(inc)) : 0.0f;
 }
 
 void CommandInterpreter::setoptionCommand(char*& cursor) {
@@ -268,10 +314,18 @@ void CommandInterpreter::positionCommand(char*& cursor) {
 void CommandInterpreter::uciGo(char*& cursor) {
     UciClock clock;
     int depth = -1, nodes = -1;
-    bool infinite = false;
+    bool infinite = false, ponder = false, inSearchMoves = false;
+    const bool gui = game->options.gui;
+    std::vector<Move> searchMoves;
     for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) {
-        if (!std::strcmp(w, "infinite")) {
-            infinite = true;
+        if (!std::strcmp(w, "infinite") || !std::strcmp(w, "ponder")) {
+            if (w[0] == 'i') infinite = true;
+            else ponder = true;
+            inSearchMoves = false;
+            continue;
+        }
+        if (!std::strcmp(w, "searchmoves")) {
+            inSearchMoves = gui;
             continue;
         }
         int* field = nullptr;
@@ -283,27 +337,48 @@ void CommandInterpreter::uciGo(char*& cursor) {
         else if (!std::strcmp(w, "movetime")) field = &clock.movetime;
         else if (!std::strcmp(w, "depth")) field = &depth;
         else if (!std::strcmp(w, "nodes")) field = &nodes;
-        if (!field) continue;
+        if (!field) {
+            // -gui: the moves after searchmoves, as far as they are moves of the position.
+            if (inSearchMoves) {
+                const Move m = game->parser.parse(w, *game->board);
+                if (game->isLegalMove(*game->board, m, AttackTables::instance())) searchMoves.push_back(m);
+            }
+            continue;
+        }
+        inSearchMoves = false;
         const char* v = nextWord(cursor);
         if (!v) break;
         *field = readNumber(v);
     }
     SearchLimits limits;
-    if (game->options.safeTime) limits.seconds = game->uciAllowance(clock);
+    limits.searchMoves = searchMoves;
+    if (game->options.safeTime) {
+        limits.seconds = game->uciAllowance(clock);
+        limits.fixedTime = clock.movetime >= 0;
+    }
     // -listen: infinite, depth and nodes ask for a search (no book move), bounded by the clock
-    // only when -safetime reads one.
+    // only when -safetime reads one. A ponder search runs until ponderhit (then under the clock
+    // of this go) or stop.
     const bool listen = listening();
-    const bool searchOnly = listen && (infinite || depth >= 0 || nodes >= 0);
+    if (listen && ponder) game->listener->ponderStarts(limits.seconds, limits.fixedTime);
+    const bool searchOnly = listen && (infinite || ponder || depth >= 0 || nodes >= 0 || !searchMoves.empty());
     if (searchOnly) {
         const bool clocked = game->options.safeTime && (clock.wtime >= 0 || clock.btime >= 0 || clock.movetime >= 0);
-        if (infinite || !clocked) limits.seconds = std::numeric_limits<float>::infinity();
+        if (infinite || ponder || !clocked) limits.seconds = std::numeric_limits<float>::infinity();
         if (!infinite && depth >= 0) limits.maxDepth = std::max(1, depth);
         if (!infinite && nodes >= 0) limits.maxNodes = static_cast<std::uint64_t>(std::max(1, nodes));
     }
     const std::string text = game->think(limits, !searchOnly);
-    // go infinite answers only after stop, even when its search has ended by itself.
-    if (listen && infinite && !game->listener->stopped()) game->listener->waitForStop();
-    printOut("bestmove %s\n", text.empty() ? "0000" : text.c_str());
+    // go infinite and go ponder answer only after stop (or ponderhit), even when their search
+    // has ended by itself.
+    if (listen && (infinite || ponder) && !game->listener->stopped()) game->listener->waitForStop();
+    if (listen && ponder) game->listener->ponderEnds();
+    std::string line = "bestmove " + (text.empty() ? std::string("0000") : text);
+    // -gui: the reply the engine expects, for the GUI to ponder on.
+    const std::vector<Move>& best = game->searcher->bestLine();
+    if (gui && best.size() >= 2 && formatPureCoordinates(best[0]) == text)
+        line += " ponder " + formatPureCoordinates(best[1]);
+    printLine(line);
 }
 
 void CommandInterpreter::execute(char* line) {
@@ -334,6 +409,7 @@ void CommandInterpreter::execute(char* line) {
             printLine("feature colors=0");
             printLine("feature reuse=0");
             if (listening()) printLine("feature ping=1");
+            if (game->options.gui) printOut("feature option=\"Opening book -check %d\"\n", bookEnabled ? 1 : 0);
             printLine("feature done=1");
         } else if (is("usermove")) {
             const char* move = nextWord(cursor);
@@ -371,6 +447,12 @@ void CommandInterpreter::execute(char* line) {
             if (const char* n = nextWord(cursor)) game->timeControl.setSecondsPerMove(readNumber(n));
         } else if (is("time")) {
             if (const char* n = nextWord(cursor)) game->timeControl.update(readNumber(n));
+        } else if (game->options.gui && is("hint")) {
+            hintCommand();
+        } else if (game->options.gui && is("sd")) {
+            if (const char* n = nextWord(cursor)) game->depthLimit = std::max(0, readNumber(n));
+        } else if (game->options.gui && is("option")) {
+            xboardOption(restOfLine(cursor));
         } else if (listening()) {
             listenCommand(cmd, cursor);
         }

@@ -29,6 +29,8 @@ public:
     void printBookLine(const char* text) override;
     void printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) override;
     void printSearchSummary(double seconds, int speed) override;
+    void printReport(const SearchReport& report) override;
+    void printCurrentMove(int depth, const char* move, int number) override;
     // xboard's progress line during analysis (the "." command).
     void printProgress();
 
@@ -51,6 +53,8 @@ private:
     void setoptionCommand(char*& cursor);
     void positionCommand(char*& cursor);
     void uciGo(char*& cursor);
+    void hintCommand();
+    void xboardOption(const char* setting);
 };
 
 // Decimal reading of an argument: leading spaces, optional sign, leading digits; saturates.

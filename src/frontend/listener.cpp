@@ -10,6 +10,7 @@
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
 #include "notation/parser.h"
+#include "search/searcher.h"
 
 namespace pel {
 
@@ -63,11 +64,19 @@ bool Listener::stopRequested() {
 
 void Listener::waitForStop() {
     scan();
-    // A go that arrives first starts the next search: the stop after it is that search's.
-    while (!stop && !searchAhead) {
+    // A go that arrives first starts the next search: the stop after it is that search's. A
+    // ponder search ends its wait on ponderhit too.
+    while (!stop && !searchAhead && !ponderHit) {
         input.wait();
         scan();
     }
+}
+
+void Listener::ponderStarts(float seconds, bool fixedTime) {
+    pondering = true;
+    ponderHit = false;
+    ponderSeconds = seconds;
+    ponderFixed = fixedTime;
 }
 
 bool Listener::nextLine(std::string& line) {
@@ -102,6 +111,11 @@ void Listener::scan() {
                 answered = true;
             } else if (word == "stop" && !stop) {  // a second one waits for the next search
                 stop = true;
+                answered = true;
+            } else if (word == "ponderhit" && pondering && !ponderHit && !searchAhead) {
+                // The pondered move was played: the search goes on as the search of this move.
+                ponderHit = true;
+                game.searcher->restartClock(ponderSeconds, ponderFixed);
                 answered = true;
             } else if (word == "go") {
                 searchAhead = true;

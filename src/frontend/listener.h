@@ -26,8 +26,13 @@ public:
     bool abandoned() const { return abandon; }
     // After a search: ended by stop or move now, or abandoned.
     bool stopped() const { return stop || abandon; }
-    // For go infinite whose search has ended by itself: answers the input until stop arrives.
+    // For go infinite or go ponder whose search has ended by itself: answers the input until
+    // stop (or ponderhit) arrives.
     void waitForStop();
+    // go ponder: until ponderhit the search has no time limit; ponderhit gives it `seconds` from
+    // then on (fixedTime as in SearchLimits).
+    void ponderStarts(float seconds, bool fixedTime);
+    void ponderEnds() { pondering = false; }
 
     // The next line to carry out, waiting for one; false at the end of input.
     bool nextLine(std::string& line);
@@ -42,6 +47,10 @@ private:
     LineInput input;
     bool stop = false;
     bool abandon = false;
+    bool pondering = false;  // a ponder search is running or waits for its bestmove
+    bool ponderHit = false;
+    float ponderSeconds = 0;
+    bool ponderFixed = false;
     // Scan state: how many waiting lines have been seen (some line waits when this is not 0),
     // and whether one of them starts a search of its own (xboard: a later move now is then for
     // that search).

@@ -36,6 +36,8 @@ Options parseCommandLine(int argc, char** argv) {
             o.safeTime = true;
         } else if (std::strcmp(argv[i], "-listen") == 0) {
             o.listen = true;
+        } else if (std::strcmp(argv[i], "-gui") == 0) {
+            o.gui = o.safeTime = o.listen = o.stdMoves = true;
         }
     }
     return o;
@@ -48,6 +50,8 @@ const char* const kUsage =
     "A chess engine for xboard/WinBoard and UCI interfaces, or for a person at a terminal.\n"
     "It reads commands on standard input; it starts in the xboard protocol, and \"uci\" switches it.\n"
     "\n"
+    "  -gui          for every GUI: -safetime, -listen and -stdmoves, and mate scores, live\n"
+    "                analysis, pondering, hints and the options GUIs set\n"
     "  -safetime     keep to the clock: never think past the time allotted, and in UCI\n"
     "                read go's wtime, btime, winc, binc, movestogo and movetime\n"
     "  -listen       read commands while searching: UCI stop, isready, go infinite, depth\n"
@@ -58,8 +62,7 @@ const char* const kUsage =
     "  -h, --help    print this text and exit\n"
     "  --version     print the version and exit\n"
     "\n"
-    "For a GUI: xboard protocol: pellandor -safetime -listen\n"
-    "           UCI protocol:    pellandor -safetime -listen -stdmoves\n";
+    "For a GUI of either protocol: pellandor -gui\n";
 
 }  // namespace
 

@@ -9,9 +9,10 @@ struct Options {
     bool bookSeeded = false;  // -bookseed N: the book's choices start from seed N
     unsigned bookSeed = 0;
     bool listen = false;  // -listen: read commands while searching
+    bool gui = false;     // -gui: -safetime, -listen and -stdmoves, and what GUIs show and send
 };
 
-// Reads -book, -bookseed, -stdmoves, -safetime and -listen; every other argument is ignored.
+// Reads -book, -bookseed, -stdmoves, -safetime, -listen and -gui; every other argument is ignored.
 // -book and -bookseed each take the argument after them, whatever it is.
 Options parseCommandLine(int argc, char** argv);
 

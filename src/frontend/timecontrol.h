@@ -18,6 +18,7 @@ struct TimeControl {
     // yet), and whether the level gives new time after its moves (0 moves: it never does).
     std::int32_t lastClock = -1;
     bool periodic = false;
+    float exactIncrement = 0;  // -gui: the level's increment with its fraction of a second
 
     void setLevel(std::int32_t mps, std::int32_t baseSeconds, std::int32_t inc);
     void setSecondsPerMove(std::int32_t n);

@@ -17,11 +17,12 @@ namespace pel {
 Searcher::Searcher(SearchOutput* i, Evaluator& e, const AttackTables& t)
     : interpreter(i), evaluator(&e), attackTables(&t) {}
 
-void Searcher::buildRootList(Board& board, ScoredMoveList& list) {
+void Searcher::buildRootList(Board& board, ScoredMoveList& list, const std::vector<Move>& only) {
     MoveList moves;
     generateMoves(*attackTables, board, moves);
     list.clear();
-    for (Move m : moves) list.push_back(ScoredMove{m, 0});
+    for (Move m : moves)
+        if (only.empty() || std::find(only.begin(), only.end(), m) != only.end()) list.push_back(ScoredMove{m, 0});
 }
 
 bool Searcher::rootLegal(Board& board, Move m) {
@@ -31,60 +32,117 @@ bool Searcher::rootLegal(Board& board, Move m) {
     return legal;
 }
 
+bool mayStartPass(double elapsed, double last, double previous, double seconds, bool fixedTime) {
+    double growth = 1;
+    if (!fixedTime) growth = previous > 0 ? std::min(6.0, std::max(2.0, last / previous)) : 6.0;
+    return elapsed + last * growth <= seconds;
+}
+
+int mateMoves(std::int32_t score) {
+    // The king is taken at the node at ply p (the root is ply 1): p is even when the side to move
+    // at the root takes it, after its own N moves (p = 2N + 2), and odd when it loses its king
+    // after the other side's N moves (p = 2N + 3).
+    const std::int32_t p = KING_LOSS_SCORE - (score < 0 ? -score : score);
+    if (p < 0 || p >= PV_SIZE) return 0;
+    return score > 0 ? (p - 2) / 2 : -((p - 3) / 2);
+}
+
 Move Searcher::chooseMove(Board& board, float seconds) {
     SearchLimits limits;
     limits.seconds = seconds;
     return chooseMove(board, limits);
 }
 
+void Searcher::restartClock(float seconds, bool fixedTime) {
+    budgetSeconds = seconds;
+    budgetFixed = fixedTime;
+    budgetStart = processClock();
+    budgetWallStart = std::chrono::steady_clock::now();
+    if (hardLimit) setHardDeadline(true, seconds);
+}
+
 Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     const std::clock_t start = processClock();
+    budgetSeconds = limits.seconds;
+    budgetFixed = limits.fixedTime;
+    budgetStart = searchStart = start;
+    budgetWallStart = lastReport = std::chrono::steady_clock::now();
     ScoredMoveList list;
-    buildRootList(board, list);
-    const double limit = static_cast<double>(limits.seconds * 0.125f);
+    buildRootList(board, list, gui ? limits.searchMoves : std::vector<Move>());
     // Keeps the deepest ply inside the principal-variation table; no real search gets near it.
     int maxDepth = PV_SIZE - 8;
-    if (monitor && limits.maxDepth > 0) maxDepth = std::min(maxDepth, limits.maxDepth);
-    nodeLimit = monitor ? limits.maxNodes : 0;
+    if ((monitor || gui) && limits.maxDepth > 0) maxDepth = std::min(maxDepth, limits.maxDepth);
+    nodeLimit = monitor || gui ? limits.maxNodes : 0;
     earlierNodes = 0;
     rootList = &list;
+    chosenLine.clear();
+    std::vector<Move> completedLine;
     ScoredMoveList completed;
     Move stoppedAt = 0;
+    double lastPass = 0, previousPass = 0;  // useTime: wall seconds of the last two passes
     for (int depth = 1;; ++depth) {
-        const double elapsed = static_cast<double>(ticksSince(start)) * 1e-6;
-        if (!(elapsed < limit) && depth > 3) break;
+        if (!useTime) {
+            const double limit = static_cast<double>(budgetSeconds * 0.125f);
+            const double elapsed = static_cast<double>(ticksSince(budgetStart)) * 1e-6;
+            if (!(elapsed < limit) && depth > 3) break;
+        } else if (depth > 3) {
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - budgetWallStart;
+            if (!mayStartPass(elapsed.count(), lastPass, previousPass, budgetSeconds, budgetFixed)) break;
+        }
         if (depth > maxDepth) break;
-        if (monitor && depth > 1 && (monitor->stopRequested() || (nodeLimit && earlierNodes >= nodeLimit))) break;
+        if (depth > 1 && ((monitor && monitor->stopRequested()) || (nodeLimit && earlierNodes >= nodeLimit))) break;
         // Depths 1 to 3 always run, as without the limit; only the optional deeper passes stop
-        // early, and with a monitor every pass but the first. The list is kept as the last pass
-        // left it, before this pass's sort, so that an abandoned pass ends exactly as if it had
-        // never started.
+        // early, and with a monitor or a node limit every pass but the first. The list is kept as
+        // the last pass left it, before this pass's sort, so that an abandoned pass ends exactly
+        // as if it had never started.
         passDepth = depth;
-        timeCheck = (hardLimit && depth > 3) || monitor;
+        timeCheck = (hardLimit && depth > 3) || monitor || nodeLimit;
         if (timeCheck) completed = list;
         sortByScore(list);
+        const auto passStart = std::chrono::steady_clock::now();
         search(board, list, depth);
         timeCheck = false;
         if (aborted) {
-            // The abandoned pass wrote partial scores: go back to the last completed pass.
+            // The abandoned pass wrote partial scores: go back to the last completed pass. Its
+            // best move so far was searched first, as the best of the last pass: it stands.
             list = completed;
-            if (monitor) stoppedAt = passBest;
+            if (monitor || useTime) stoppedAt = passBest;
+            if (stoppedAt) completedLine = passLine;
             break;
         }
+        previousPass = lastPass;
+        lastPass = std::chrono::duration<double>(std::chrono::steady_clock::now() - passStart).count();
         earlierNodes += nodes;
+        if (gui) completedLine = passLine;
         if (nodes == 0) break;
     }
     aborted = false;
     passDepth = 0;
     rootList = nullptr;
-    if (stoppedAt) return stoppedAt;  // searched, so legal
-    sortByScore(list);
-    for (const ScoredMove& e : list)
-        if (rootLegal(board, e.move)) return e.move;
-    if (limits.verdict) {
-        writeOut("**pellandor mated**\n");
+    Move chosen = stoppedAt;  // searched, so legal
+    if (!chosen) {
+        sortByScore(list);
+        for (const ScoredMove& e : list)
+            if (rootLegal(board, e.move)) {
+                chosen = e.move;
+                break;
+            }
     }
-    return 0;
+    if (!chosen) {
+        if (limits.verdict) writeOut("**pellandor mated**\n");
+        return 0;
+    }
+    if (gui) {
+        // The line as far as it is legal, from the move chosen.
+        if (completedLine.empty() || completedLine[0] != chosen) completedLine.assign(1, chosen);
+        Board line(board);
+        for (Move m : completedLine) {
+            if (!isLegalMove(*attackTables, line, m)) break;
+            chosenLine.push_back(m);
+            line.doMove(m);
+        }
+    }
+    return chosen;
 }
 
 AlphaBetaNegamaxSearcher::Progress AlphaBetaNegamaxSearcher::progress() const {
@@ -96,12 +154,14 @@ AlphaBetaNegamaxSearcher::Progress AlphaBetaNegamaxSearcher::progress() const {
         p.current = (*rootList)[static_cast<std::size_t>(rootIndex)].move;
     p.nodes = nodes;
     p.ticks = passDepth ? ticksSince(startTime) : 0;
+    p.totalNodes = earlierNodes + nodes;
+    p.totalTicks = passDepth ? ticksSince(searchStart) : 0;
     return p;
 }
 
 Move Searcher::chooseMoveFixedDepth(Board& board) {
     ScoredMoveList list;
-    buildRootList(board, list);
+    buildRootList(board, list, {});
     search(board, list, FIXED_DEPTH);  // fixed-depth passes always run to their end
     sortByScore(list);
     if (!list.empty() && rootLegal(board, list[0].move)) return list[0].move;
@@ -113,13 +173,53 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator
     : Searcher(i, e, t), pv(), pvLength(), pvText() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
-    if (hardLimit && passDepth > 3 && std::chrono::steady_clock::now() - hardStart >= hardBudget) aborted = true;
-    if (monitor) {
-        // Asked in every pass, so that it answers its input; a depth 1 pass always completes.
-        const bool stop = monitor->stopRequested() || (nodeLimit && earlierNodes + nodes >= nodeLimit);
-        if (stop && passDepth > 1) aborted = true;
+    const auto now = std::chrono::steady_clock::now();
+    if (hardLimit && passDepth > 3 && now - hardStart >= hardBudget) aborted = true;
+    // The monitor is asked in every pass, so that it answers its input; a depth 1 pass always
+    // completes.
+    const bool stop = (monitor && monitor->stopRequested()) || (nodeLimit && earlierNodes + nodes >= nodeLimit);
+    if (stop && passDepth > 1) aborted = true;
+    if (gui && !aborted && now - lastReport >= std::chrono::seconds(1)) {
+        lastReport = now;
+        interpreter->printReport(report(0));
     }
     return aborted;
+}
+
+std::int32_t AlphaBetaNegamaxSearcher::kingLoss() const { return gui ? KING_LOSS_SCORE - ply : KING_LOSS_SCORE; }
+
+std::int32_t AlphaBetaNegamaxSearcher::noLegalMove(const Board& board, std::int32_t best) const {
+    const int side = board.whiteToMove() ? 1 : 0;
+    return (attackedSquares(*attackTables, board, 1 - side) & kingBoard(board, side)) ? best : 0;
+}
+
+SearchReport AlphaBetaNegamaxSearcher::report(std::int32_t score) const {
+    SearchReport r;
+    r.depth = passDepth;
+    // Every node writes the line length of its ply: the deepest slot written since the pass began.
+    int deepest = 1;
+    for (int p = PV_SIZE - 1; p > 1; --p)
+        if (pvLength[p] >= 0) {
+            deepest = p;
+            break;
+        }
+    r.selDepth = std::max(passDepth, deepest - 1);
+    r.score = score;
+    r.mate = mateMoves(score);
+    r.milliseconds = ticksSince(searchStart) / 1000;
+    r.nodes = earlierNodes + nodes;
+    return r;
+}
+
+void AlphaBetaNegamaxSearcher::printSummary() {
+    const double seconds = static_cast<double>(ticksSince(gui ? searchStart : startTime)) * 1e-6;
+    const std::uint64_t counted = gui ? earlierNodes + nodes : nodes;
+    const double quotient = static_cast<double>(counted) / seconds;
+    std::int32_t speed;
+    if (seconds == 0) speed = counted == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
+    else if (quotient >= 2147483647.0) speed = std::numeric_limits<std::int32_t>::max();
+    else speed = static_cast<std::int32_t>(quotient);
+    interpreter->printSearchSummary(seconds, speed);
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
@@ -150,7 +250,7 @@ inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(cons
         // The child finds its king gone before anything else (before the clock too), below
         // alphaBeta as well.
         enterNode();
-        score = KING_LOSS_SCORE;
+        score = kingLoss();
         return Child::Scored;
     }
     evaluation = after;
@@ -219,6 +319,9 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
         }
         if (best >= beta || aborted) return best;
     }
+    // Every move lost the king at once: no legal move. The specified search scores a stalemate
+    // as such a loss; with gui it is a draw.
+    if (gui && best == -(KING_LOSS_SCORE - (ply + 2))) return noLegalMove(board, best);
     return best;
 }
 
@@ -293,6 +396,8 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
 void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int depth) {
     ply = 1;
     pvLength[1] = 1;
+    // gui: the slots of the plies not reached stay negative (report's deepest ply).
+    if (gui) std::fill(pvLength + 2, pvLength + PV_SIZE, -1);
     nodes = 0;
     aborted = false;
     startTime = processClock();
@@ -300,6 +405,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
     std::int32_t alpha = -INFINITY_SCORE;
     ScoredMove* bestEntry = nullptr;
     passBest = 0;
+    passLine.clear();
     rootIndex = -1;
 
     for (ScoredMove& e : list) {
@@ -311,6 +417,9 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
             board.undoMove(e.move);
             continue;
         }
+        // gui: the move now searched, once the search has run a second.
+        if (gui && ticksSince(searchStart) >= 1000000)
+            interpreter->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
         alpha = std::max(alpha, best);
         const std::int32_t score = -alphaBeta(board, depth - 1, -INFINITY_SCORE, -alpha);
         --ply;
@@ -323,18 +432,13 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
             bestEntry = &e;
             passBest = e.move;
             recordPV(e.move);
+            if (gui) passLine.assign(pv[1] + 1, pv[1] + pvLength[1]);
         }
         if (newBest && post) postPV(board, score, depth);
     }
 
     printOut("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
-    const double seconds = static_cast<double>(ticksSince(startTime)) * 1e-6;
-    const double quotient = static_cast<double>(nodes) / seconds;
-    std::int32_t speed;
-    if (seconds == 0) speed = nodes == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
-    else if (quotient >= 2147483647.0) speed = std::numeric_limits<std::int32_t>::max();
-    else speed = static_cast<std::int32_t>(quotient);
-    interpreter->printSearchSummary(seconds, speed);
+    printSummary();
     if (bestEntry) bestEntry->score += 1;
 }
 
@@ -344,6 +448,8 @@ void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, in
     pvText[0] = '\0';
     for (int i = 1; i < pvLength[1]; ++i) {
         const Move m = pv[1][i];
+        // gui: the line as far as it is legal (not into the king capture that ends a mate).
+        if (gui && !isLegalMove(*attackTables, copy, m)) break;
         const std::string text = pureCoordinates ? formatPureCoordinates(m) : parser.format(m, copy);
         // Stop at the last whole move that fits, keeping room for the terminating zero.
         if (used + text.size() + 1 >= sizeof pvText) break;
@@ -352,6 +458,13 @@ void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, in
         pvText[used++] = ' ';
         pvText[used] = '\0';
         copy.doMove(m);
+    }
+    if (gui) {
+        SearchReport r = report(score);
+        r.depth = depth;
+        r.pv = pvText;
+        interpreter->printReport(r);
+        return;
     }
     const int centiseconds = static_cast<int>(static_cast<double>(ticksSince(startTime)) * 1e-6 * 100);
     interpreter->printThinking(depth, score, centiseconds, nodes, pvText);

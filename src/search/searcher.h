@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "board/bittables.h"
 #include "board/board.h"
@@ -16,14 +17,26 @@
 
 namespace pel {
 
-// What bounds one chooseMove besides its seconds. Only a search with a monitor stops early on
-// them; without one only the seconds count.
+// What bounds one chooseMove besides its seconds. A pass is ended early on them only while the
+// search reads its clock: with a monitor, or with a node limit.
 struct SearchLimits {
     float seconds = 10;
-    int maxDepth = 0;            // deepest pass; 0: none of its own
-    std::uint64_t maxNodes = 0;  // nodes of all passes together; 0: no limit
-    bool verdict = true;         // print "**pellandor mated**" when there is no legal move
+    bool fixedTime = false;         // the seconds are for this move alone (movetime, st): none to save
+    int maxDepth = 0;               // deepest pass; 0: none of its own
+    std::uint64_t maxNodes = 0;     // nodes of all passes together; 0: no limit
+    bool verdict = true;            // print "**pellandor mated**" when there is no legal move
+    std::vector<Move> searchMoves;  // the root moves to search; empty: all
 };
+
+// useTime: whether a pass that would start after `elapsed` seconds may still end within
+// `seconds`, judged from the durations of the last two passes (`previous` before `last`).
+// With a clock a pass is expected to take the last one's time times their ratio (2 to 6); at a
+// fixed time per move, where no time is saved for later, at least the last one's time.
+bool mayStartPass(double elapsed, double last, double previous, double seconds, bool fixedTime);
+
+// -gui: the moves to the mate that a root score stands for: N > 0 mates in N moves, N < 0 is
+// mated in -N, 0 for a score that is no mate.
+int mateMoves(std::int32_t score);
 
 constexpr std::int32_t INFINITY_SCORE = 1000000;
 constexpr std::int32_t KING_LOSS_SCORE = 200000;
@@ -58,12 +71,27 @@ public:
         if (enabled) hardStart = std::chrono::steady_clock::now();
         hardBudget = std::chrono::duration<double>(seconds);
     }
+    // During a chooseMove (from its monitor): the time budget starts again from now with
+    // `seconds` (a ponder search that has become the search of the move).
+    void restartClock(float seconds, bool fixedTime);
 
     std::uint64_t nodes = 0;           // of the running pass
     SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
     SearchOutput* interpreter;         // not owned
     Evaluator* evaluator;              // not owned
     const AttackTables* attackTables;  // the shared set
+
+    // -gui: a king taken nearer the root scores more (mate distances), a full-width node whose
+    // side has no legal move and is not in check scores 0 (stalemate), and the search reports
+    // what GUIs show (SearchOutput's report lines).
+    bool gui = false;
+    // -gui, -safetime: a pass beyond depth 3 starts whenever it may still end within the
+    // allotment (mayStartPass), instead of only within its first eighth.
+    bool useTime = false;
+
+    // -gui: the line of the move the last chooseMove returned, legal move by move from its root
+    // (the move, the expected reply, ...); empty when it returned none.
+    const std::vector<Move>& bestLine() const { return chosenLine; }
 
 protected:
     bool hardLimit = false;
@@ -77,9 +105,19 @@ protected:
     std::uint64_t earlierNodes = 0;  // nodes of the completed passes of this chooseMove
     std::uint64_t nodeLimit = 0;
     const ScoredMoveList* rootList = nullptr;
+    // The time budget of the running chooseMove: its seconds and where they are counted from
+    // (processor time for the eighth of the specified rule, the wall clock for useTime).
+    float budgetSeconds = 0;
+    bool budgetFixed = false;
+    std::clock_t budgetStart = 0;
+    std::chrono::steady_clock::time_point budgetWallStart{};
+    std::clock_t searchStart = 0;                        // -gui: the reports count time from the start of chooseMove
+    std::chrono::steady_clock::time_point lastReport{};  // gui: the last status report
+    std::vector<Move> passLine;                          // gui: the running pass's best line, kept by search()
+    std::vector<Move> chosenLine;
 
 private:
-    void buildRootList(Board& board, ScoredMoveList& list);
+    void buildRootList(Board& board, ScoredMoveList& list, const std::vector<Move>& only);
     bool rootLegal(Board& board, Move m);
 };
 
@@ -96,7 +134,6 @@ public:
     int pvMoveCount() const { return pvLength[1] - 1; }
     Move pvMove(int i) const { return pv[1][1 + i]; }
     const char* principalVariationText() const { return pvText; }
-
     // Where the running pass stands, for a progress report.
     struct Progress {
         int depth = 0;      // 0: no pass is running
@@ -104,7 +141,9 @@ public:
         int rootMoves = 0;  // entries of the root list
         Move current = 0;
         std::uint64_t nodes = 0;
-        std::uint64_t ticks = 0;  // processor time of the pass
+        std::uint64_t ticks = 0;       // processor time of the pass
+        std::uint64_t totalNodes = 0;  // since the start of the chooseMove
+        std::uint64_t totalTicks = 0;
     };
     Progress progress() const;
 
@@ -139,20 +178,26 @@ private:
         nodes += count;
         pvLength[ply] = ply;
     }
+    // The score of a king taken before the node at the current ply: with gui, less the ply, so
+    // that a nearer mate scores more. Out of line: the nodes that need it are few.
+    [[gnu::cold, gnu::noinline]] std::int32_t kingLoss() const;
     // A taken king ends a node before anything else: the side to move has lost its own king or
     // taken the other.
     template <bool White>
-    static bool kingTaken(const Board& b, std::int32_t& score) {
-        if (!b.whiteKing()) {
-            score = White ? -KING_LOSS_SCORE : KING_LOSS_SCORE;
+    bool kingTaken(const Board& b, std::int32_t& score) const {
+        if (__builtin_expect(!b.whiteKing(), 0)) {
+            score = White ? -kingLoss() : kingLoss();
             return true;
         }
-        if (!b.blackKing()) {
-            score = White ? KING_LOSS_SCORE : -KING_LOSS_SCORE;
+        if (__builtin_expect(!b.blackKing(), 0)) {
+            score = White ? kingLoss() : -kingLoss();
             return true;
         }
         return false;
     }
+    // gui: a full-width node at which every move lost the king at once: 0 for a stalemate, or
+    // `best` for a mate.
+    std::int32_t noLegalMove(const Board& board, std::int32_t best) const;
     // The clock is read on a pass's first node and on every 4096th after it: at node numbers 1
     // modulo 4096. readsClock: the node just entered; nextNodesReadClock: one of the next
     // `count` (1 or 2) nodes.
@@ -181,6 +226,10 @@ private:
     }
     // Reads the clock and asks the monitor; true when the pass is to be abandoned.
     bool checkpoint();
+    // gui: the report of the running search, with the deepest ply the pass has reached.
+    SearchReport report(std::int32_t score) const;
+    // gui: the lines a pass prints after its "Analysed:" line count from the search's start.
+    void printSummary();
 
     CANMoveParser parser;
     Move pv[PV_SIZE][PV_SIZE];

@@ -288,6 +288,110 @@ def _():
     return f'? answered in {moved:.3f} s'
 
 
+def gui_uci():
+    e = Engine('-gui')
+    e.send('uci')
+    _, seen = e.expect('^uciok$', 5, 'uci')
+    assert 'option name Ponder type check default false' in seen, seen
+    return e
+
+
+def status(line):
+    """depth, seldepth, time and nodes of a -gui info line."""
+    f = dict(re.findall(r'\b(depth|seldepth|time|nodes|nps) (\d+)', line))
+    return int(f['depth']), int(f['seldepth']), int(f['time']), int(f['nodes'])
+
+
+@check('-gui uci: a report at least once a second, currmove, seldepth; time and nodes only grow')
+def _():
+    e = gui_uci()
+    e.send('position fen r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - - 0 1', 'go infinite')
+    start = time.monotonic()
+    _, seen = e.expect('^info depth 6 ', 30, 'a search')
+    time.sleep(max(0.0, start + 3.5 * SLOW - time.monotonic()))
+    e.send('stop')
+    _, more = e.expect('^bestmove ', 1, 'stop')
+    wall = time.monotonic() - start
+    info = [l for l in seen + more if l.startswith('info depth') and 'currmove' not in l]
+    reports = [l for l in info if ' pv ' not in l]
+    # At least one report a second of the search, less the first second.
+    assert len(reports) >= int(wall / SLOW) - 1, (len(reports), wall, reports[-3:])
+    figures = [status(l) for l in info]
+    assert all(sel >= depth for depth, sel, _, _ in figures), figures[-3:]
+    assert any(sel > depth for depth, sel, _, _ in figures), 'the capture search never went deeper'
+    times, nodes = [f[2] for f in figures], [f[3] for f in figures]
+    assert times == sorted(times) and nodes == sorted(nodes), 'time or nodes went back'
+    current = [l for l in seen + more if ' currmove ' in l]
+    assert current and all(re.match(r'^info depth \d+ currmove [a-h][1-8][a-h][1-8][qrbn]? currmovenumber \d+$', l)
+                           for l in current), current[:3]
+    e.send('quit')
+    e.ends(2, 'quit')
+    return f'{len(reports)} reports in {wall:.1f} s'
+
+
+@check('-gui uci: go ponder answers only after ponderhit or stop; ponderhit keeps the search')
+def _():
+    e = gui_uci()
+    e.send('position startpos moves e2e4', 'go ponder wtime 20000 btime 20000')
+    e.expect('^info depth 5 ', 10, 'pondering')
+    e.quiet('^bestmove', 2.0, 'go ponder before ponderhit')
+    e.send('ponderhit')
+    t = time.monotonic()
+    line, seen = e.expect('^bestmove ', 5, 'after ponderhit')
+    # The search went on: no new search from depth 1 after ponderhit.
+    assert not any(l.startswith('info depth 1 ') for l in seen), seen[:3]
+    assert re.match(r'^bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]$', line), line
+    hit = time.monotonic() - t
+    assert hit < 1.25 * SLOW + 0.2, f'{hit:.2f} s after ponderhit, the allotment is 1.25 s'  # 20 s * 2.5 / 40
+    e.send('go ponder movetime 300')
+    e.quiet('^bestmove', 1.5, 'go ponder with movetime')
+    e.send('stop')
+    e.expect('^bestmove ', 0.5, 'stop ends pondering')
+    e.send('quit')
+    e.ends(2, 'quit')
+    return f'bestmove {hit:.2f} s after ponderhit'
+
+
+@check('-gui uci: searchmoves limits the root moves')
+def _():
+    e = gui_uci()
+    e.send('position startpos', 'go depth 4 searchmoves a2a3 h2h4')
+    line, _ = e.expect('^bestmove ', 10, 'searchmoves')
+    assert bestmove(line) in ('a2a3', 'h2h4'), line
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
+@check('-gui xboard: stat01 counts from the start of the analysis; hint, sd and the book option')
+def _():
+    e = Engine('-gui')
+    e.send('xboard', 'protover 2')
+    _, seen = e.expect('^feature done=1$', 5, 'protover')
+    assert 'feature option="Opening book -check 0"' in seen, seen
+    e.send('new', 'post', 'analyze')
+    stats = []
+    for _ in range(3):
+        time.sleep(0.7 * SLOW)
+        e.send('.')
+        line, _ = e.expect('^stat01: ', 1, 'progress')
+        stats.append([int(x) for x in line.split()[1:4]])
+    assert [s[0] for s in stats] == sorted(s[0] for s in stats), stats
+    assert [s[1] for s in stats] == sorted(s[1] for s in stats), stats
+    assert stats[-1][2] > stats[0][2] or stats[-1][1] > stats[0][1], stats
+    e.send('exit', 'new', 'sd 3', 'st 30', 'go')
+    line, seen = e.expect(r'^move ', 10, 'sd 3')
+    depths = [int(l.split()[0]) for l in seen if re.match(r'^\d+ -?\d+ \d+ \d+ ', l)]
+    assert depths and max(depths) == 3, seen
+    e.send('hint')
+    line, _ = e.expect('^Hint: ', 2, 'hint')
+    assert re.match(r'^Hint: [a-h][1-8][a-h][1-8]$', line), line
+    e.send('new', 'option Opening book=1', 'sd 0', 'st 1', 'go')
+    line, seen = e.expect(r'^move ', 5, 'a book move')
+    assert not any(l.startswith('Analysed:') for l in seen), 'searched instead of the book'
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
 def main():
     failed = 0
     for name, case in CASES:

@@ -110,6 +110,53 @@ TEST_F(SafeTime, FixedSecondsPerMoveEndBeforeTheAllotment) {
     EXPECT_LT(game->safeAllowance(1.0f), 0.5f);
 }
 
+TEST_F(SafeTime, TheMarginStandsUnderTheTenthOfASuddenDeathClock) {
+    // level 0 1 0 with 60 s: 15 whole seconds allotted, capped at a tenth of the clock, 6 s,
+    // and the search ends its margin before that: 6 - 0.05 - 6 / 20.
+    game->timeControl.setLevel(0, 60, 0);
+    game->timeControl.update(6000);
+    EXPECT_NEAR(game->safeAllowance(15.0f), 5.65f, 1e-4f);
+    UciClock clock;
+    clock.wtime = clock.btime = 60000;
+    clock.movestogo = -1;
+    // UCI: 60 s * 2.5 / 40 = 3.75 s, with the margin.
+    EXPECT_NEAR(game->uciAllowance(clock), 3.75f - 0.05f - 3.75f / 20, 1e-4f);
+}
+
+TEST_F(SafeTime, TheGuiAllowanceOfAnXboardClockKeepsItsFractions) {
+    // The share of the clock (2.5 times the time left over the moves left, plus the increment),
+    // then the margin (0.05 s and a twentieth), at most the clock less 0.1 s and a twentieth.
+    const auto margin = [](float s) { return s - 0.05f - s / 20; };
+    const struct {
+        int mps, base;
+        float increment;   // seconds, as the level's INC
+        int centiseconds;  // the time command before the move
+        float expected;
+    } cases[] = {
+        {0, 5, 0.1f, 500, margin(5.0f * 2.5f / 39 + 0.1f)},   // 5 s + 0.1 s: 0.35 s where whole seconds give 0
+        {0, 60, 0, 6000, margin(60.0f * 2.5f / 39)},          // 1 minute sudden death
+        {40, 60, 0, 6000, margin(60.0f * 2.5f / 40)},         // 40 moves in 1 minute
+        {0, 30, 1.0f, 150, margin(1.5f * 2.5f / 39 + 1.0f)},  // 1.5 s left and 1 s increment
+        {0, 30, 1.0f, 20, 0.2f - 0.1f - 0.2f / 20},           // 0.2 s left: the clock's cap
+        {0, 30, 0, 3000, margin(3.0f)},                       // sudden death: a tenth of the clock
+    };
+    for (const auto& c : cases) {
+        game->timeControl.setLevel(c.mps, c.base, static_cast<int>(c.increment));
+        game->timeControl.exactIncrement = c.increment;
+        for (int i = 0; i < (c.centiseconds == 3000 ? 35 : 1); ++i) game->timeControl.update(c.centiseconds);
+        testing::internal::CaptureStdout();
+        const int whole = game->timeControl.secondsForMove();
+        testing::internal::GetCapturedStdout();
+        const float allowance = game->clockAllowance(whole);
+        EXPECT_NEAR(allowance, c.expected, 0.001f) << c.base << " " << c.increment << " " << c.centiseconds;
+        EXPECT_LT(allowance, static_cast<float>(c.centiseconds) / 100.0f);
+    }
+    // st: the whole seconds, as -safetime gives them.
+    game->timeControl.setSecondsPerMove(2);
+    game->timeControl.lastClock = -1;
+    EXPECT_EQ(game->safeAllowance(2.0f), game->clockAllowance(2));
+}
+
 TEST_F(SafeTime, UciClockFieldsBudgetTheSideToMove) {
     struct Case {
         const char* fen;
