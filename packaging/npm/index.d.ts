@@ -1,4 +1,4 @@
-/** The switches a new Engine starts with unless told otherwise: -safetime and -stdmoves. */
+/** The switches a new Engine starts with unless told otherwise: -gui. */
 export declare const DEFAULT_ARGS: readonly string[];
 
 export interface EngineOptions {

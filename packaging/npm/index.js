@@ -12,9 +12,9 @@
 
 const WORKER = new URL('./engine/pellandor-worker.js', import.meta.url)
 
-// The switches of a GUI's engine: clock kept, moves as UCI writes them. (A Worker cannot read
-// lines during a search, so a line sent meanwhile waits for its end: -listen has no use here.)
-export const DEFAULT_ARGS = Object.freeze(['-safetime', '-stdmoves'])
+// The switch for a GUI's engine: clock kept, moves as UCI writes them, mate scores, legal lines.
+// (A Worker cannot read lines during a search: a line sent meanwhile waits for its end.)
+export const DEFAULT_ARGS = Object.freeze(['-gui'])
 
 function matcher(test) {
   if (typeof test === 'function') return test

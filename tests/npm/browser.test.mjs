@@ -52,7 +52,7 @@ test('start-up: ready, the banner through onLine, then UCI through send and wait
   for (const l of ['id name Pellandor', 'uciok', 'readyok']) assert.ok(r.lines.includes(l), l)
   assert.ok(r.lines.indexOf('uciok') < r.lines.indexOf('readyok'))
   assert.equal(r.closed, true)
-  assert.deepEqual(r.args, ['-safetime', '-stdmoves'])
+  assert.deepEqual(r.args, ['-gui'])
 })
 
 test('go resolves with the bestmove, after the thinking lines; queued searches resolve in order', async () => {

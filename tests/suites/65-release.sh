@@ -713,7 +713,7 @@ grep -v '^info time\|^info depth' "$SCRATCH/npx-uci.out" | cmp -s - "$SCRATCH/am
 check_bench "npx pellandor" "$SCRATCH/npx-pellandor"
 # node-uci starts it through a script, as the package's README shows; every bestmove whole and legal.
 need_node_modules
-printf '#!/bin/sh\ncd "%s" && exec npx --no -- pellandor -safetime -stdmoves\n' "$NPMP" > "$SCRATCH/pellandor-uci"
+printf '#!/bin/sh\ncd "%s" && exec npx --no -- pellandor -gui\n' "$NPMP" > "$SCRATCH/pellandor-uci"
 chmod +x "$SCRATCH/pellandor-uci"
 node "$CLIENTS/node-uci-searches.js" "$SCRATCH/pellandor-uci" --searches 30 && pass "node-uci drives npx pellandor" || fail "node-uci"
 # The tests' own packages: Chromium's driver, TypeScript, chess.js.
