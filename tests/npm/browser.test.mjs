@@ -73,7 +73,7 @@ test('go resolves with the bestmove, after the thinking lines; queued searches r
   assert.ok(legal(['d2d4', 'd7d5']).includes(r.moves[1]), `second: ${r.moves[1]}`)
   const best = r.lines.findIndex((l) => l.startsWith('bestmove '))
   assert.equal(/^bestmove (\S+)(?: ponder \S+)?$/.exec(r.lines[best])?.[1], r.moves[0], r.lines[best])
-  assert.ok(r.lines.slice(0, best).some((l) => /^info depth \d+ score cp -?\d+ time \d+ nodes \d+ pv /.test(l)),
+  assert.ok(r.lines.slice(0, best).some((l) => /^info depth \d+ (?:seldepth \d+ )?score (?:cp|mate) -?\d+ .*\bpv [a-h]/.test(l)),
     'thinking lines before the bestmove')
 })
 

@@ -434,7 +434,8 @@ grep -q 'Base Relocation Directory \[\.reloc\]' <<< "$pe" && pass "$win: pelland
 load_config=$(sed -n 's/^Entry a \([0-9a-f]*\) \([0-9a-f]*\) Load Configuration Directory.*/\2/p' <<< "$pe")
 crt_gives=0
 for lib in /usr/x86_64-w64-mingw32/lib/*.a "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"/*.a; do
-  x86_64-w64-mingw32-nm "$lib" 2> /dev/null | grep -q ' [DRB] _load_config_used$' && crt_gives=1 && break
+  # (grep -q on a here-string: in a pipe it could stop nm early, and pipefail would count that)
+  grep -q ' [DRB] _load_config_used$' <<< "$(x86_64-w64-mingw32-nm "$lib" 2> /dev/null)" && crt_gives=1 && break
 done
 if [ $crt_gives -eq 1 ]; then
   [ "$load_config" != 00000000 ] && pass "$win: load configuration directory ($load_config bytes)" \
@@ -642,13 +643,13 @@ for f in $want_flags $(dpkg-buildflags --get CPPFLAGS); do grep -qF -- " $f " <<
 DROOT=$SCRATCH/debian-root
 dpkg-deb -x "$ddeb" "$DROOT" && dpkg-deb -x "$dbgsym" "$DROOT"
 dengine=$DROOT/usr/games/pellandor
-readelf -sW --dyn-syms "$dengine" | grep -q '__stack_chk_fail' && readelf -dW "$dengine" | grep -q 'NEEDED.*libgcc_s\.so\.1' \
-  && ! readelf -SW "$dengine" | grep -q '\.symtab' \
+grep -q '__stack_chk_fail' <<< "$(readelf -sW --dyn-syms "$dengine")" \
+  && grep -q 'NEEDED.*libgcc_s\.so\.1' <<< "$(readelf -dW "$dengine")" && ! grep -q '\.symtab' <<< "$(readelf -SW "$dengine")" \
   && pass "the engine: stripped, stack protector from dpkg-buildflags, libgcc_s.so.1 linked dynamically" \
   || fail "the Debian build's engine: not stripped, no stack protector, or libgcc built in"
 build_id=$(readelf -n "$dengine" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
 debug=$DROOT/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
-[ -n "$build_id" ] && [ -f "$debug" ] && readelf -SW "$debug" 2> /dev/null | grep -q '\.debug_info' \
+[ -n "$build_id" ] && [ -f "$debug" ] && grep -q '\.debug_info' <<< "$(readelf -SW "$debug" 2> /dev/null)" \
   && pass "pellandor-dbgsym: the engine's debug information (build id $build_id)" || fail "pellandor-dbgsym"
 check_bench "the Debian build's engine" "$dengine"
 # The autopkgtest's command, on the unpacked engine.
