@@ -411,7 +411,12 @@ test('licences: no image under a restrictive licence; every bundled package has 
   }
   const notices = await (await fetch(new URL('THIRD-PARTY-NOTICES.txt', SITE_URL))).text()
   const pkg = JSON.parse(fs.readFileSync(path.join(WEB, 'package.json'), 'utf8'))
-  for (const name of Object.keys(pkg.dependencies)) {
+  // The bundled packages: the dependencies that the page's code imports (esbuild builds it).
+  const sources = fs.readdirSync(path.join(WEB, 'page')).filter((f) => f.endsWith('.js'))
+    .map((f) => fs.readFileSync(path.join(WEB, 'page', f), 'utf8')).join('\n')
+  const bundled = Object.keys(pkg.dependencies).filter((name) => new RegExp(`from '${name}(/[^']*)?'`).test(sources))
+  assert.ok(bundled.length > 0, 'the page imports its packages')
+  for (const name of bundled) {
     const dir = path.join(WEB, 'node_modules', name)
     const info = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'))
     const licence = fs.readdirSync(dir).find((f) => /^licen[cs]e/i.test(f))
