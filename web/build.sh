@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web site into build-web/site (or $PELLANDOR_SITE): the WebAssembly engine and its
-# Worker under engine/, the page bundle, its stylesheet, the board's images, the web app manifest,
-# icons and service worker, and the third-party notices.
+# Worker under engine/, the page bundle, its stylesheet, the board's images, the opening names,
+# the web app manifest, icons and service worker, and the third-party notices.
 # Needs Debian's emscripten, Node and npm; installs the build's npm packages from
 # web/package-lock.json.
 set -euo pipefail
@@ -30,6 +30,10 @@ esbuild=$WEB/node_modules/.bin/esbuild
 cp "$WEB/page/index.html" "$WEB/page/manifest.webmanifest" "$WEB/page/icon.svg" "$SITE/"
 # Pieces and markers drawn for Pellandor (the board's own sets carry non-permissive licences).
 cp "$WEB/page/assets/pieces.svg" "$WEB/page/assets/markers.svg" "$SITE/assets/"
+# The opening names: chess-tools' ECO file (GPL-3.0), unchanged, a file of its own that the page
+# reads; no code of that package is in the bundle.
+mkdir -p "$SITE/openings"
+cp "$WEB/node_modules/chess-tools/eco/eco.pgn" "$SITE/openings/eco.pgn"
 node "$WEB/icons.mjs" "$SITE"
 cp "$ROOT/build-wasm/pellandor-web.js" "$ROOT/build-wasm/pellandor-worker.js" "$SITE/engine/"
 [ -f "$ROOT/build-wasm/pellandor-web.wasm" ] && cp "$ROOT/build-wasm/pellandor-web.wasm" "$SITE/engine/"

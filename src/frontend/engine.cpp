@@ -1,9 +1,12 @@
 #include "frontend/engine.h"
 #include "board/console.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "book/book.h"
@@ -12,12 +15,26 @@
 
 namespace pel {
 
+namespace {
+
+std::uint64_t freshSeed() {
+    std::random_device device;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return (static_cast<std::uint64_t>(device()) << 32 ^ device()) ^ static_cast<std::uint64_t>(now);
+}
+
+}  // namespace
+
 void applyCommandLine(Game& game, int argc, char** argv) {
     game.options = parseCommandLine(argc, argv);
     game.searcher->pureCoordinates = game.options.stdMoves;
     game.searcher->gui = game.options.gui;
     game.searcher->useTime = game.options.gui || game.options.safeTime;
     if (game.options.bookSeeded) game.book->seed(game.options.bookSeed);
+    if (game.options.level >= 0) game.skill = game.options.level;
+    // The levels' draws: from -bookseed when given (a run repeats its games), else afresh.
+    game.levelSeed = game.options.bookSeeded ? 0x5EEDull << 32 | game.options.bookSeed : freshSeed();
+    game.newGame();
 }
 
 void Engine::start(int argc, char** argv) {

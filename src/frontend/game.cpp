@@ -33,6 +33,11 @@ Game::Game()
 
 Game::~Game() = default;
 
+void Game::newGame() {
+    ++games;
+    levelRandom.seed(levelSeed ^ (0x9E3779B97F4A7C15ull * games));
+}
+
 bool Game::userMove(const char* text) {
     const Move m = parser.parse(text, *board);
     MoveList list;
@@ -91,10 +96,10 @@ std::string Game::moveText(Move m, const Board& before) {
 std::string Game::think(float seconds) {
     SearchLimits limits;
     limits.seconds = seconds;
-    return think(limits, true);
+    return think(limits, true, true);
 }
 
-std::string Game::think(const SearchLimits& limits, bool useBook) {
+std::string Game::think(const SearchLimits& limits, bool useBook, bool useLevel) {
     Move m = 0;
     expectedReply = 0;
     // A book line can disagree with the game (set-up from another position, book switched
@@ -102,11 +107,16 @@ std::string Game::think(const SearchLimits& limits, bool useBook) {
     if (useBook && bookEnabled && book->chooseBookMove(board.get())) m = book->parseNextMove();
     const bool searched = !m;
     if (!m) {
+        SearchLimits level = limits;
+        if (useLevel) {
+            level.level = levelLimits(strength());
+            level.random = &levelRandom;
+        }
         searcher->gui = options.gui;
         searcher->useTime = options.gui || options.safeTime;
         if (options.safeTime) searcher->setHardDeadline(true, limits.seconds);
         if (listener) listener->searchStarts();
-        m = searcher->chooseMove(*board, limits);
+        m = searcher->chooseMove(*board, level);
         searcher->setHardDeadline(false, 0);
         if (listener && listener->abandoned()) return std::string();
     }

@@ -10,6 +10,7 @@
 #include "frontend/timecontrol.h"
 #include "movegen/attacks.h"
 #include "notation/parser.h"
+#include "search/level.h"
 
 namespace pel {
 
@@ -38,9 +39,10 @@ public:
     void showMoves();
     // Plays the engine's move and returns its text; empty when there is no move to play.
     std::string think(float seconds);
-    // The same under further limits; the book is asked only when `useBook`. A search that a
-    // command abandoned (-listen) plays nothing and gives the empty text.
-    std::string think(const SearchLimits& limits, bool useBook);
+    // The same under further limits; the book is asked only when `useBook`, the strength level
+    // applies when `useLevel`. A search that a command abandoned (-listen) plays nothing and
+    // gives the empty text.
+    std::string think(const SearchLimits& limits, bool useBook, bool useLevel);
     // -gui: a move for the side to move: the reply the engine expected to its last move when
     // that is the position, else the move of a short search; 0 when there is none.
     Move hint();
@@ -63,7 +65,18 @@ public:
     Listener* listener = nullptr;  // -listen only; not owned
     std::vector<Move> played;      // the moves made on `board` since it was set up
     int depthLimit = 0;            // -gui: xboard sd; 0: none
-    Move expectedReply = 0;        // -gui: to the engine's last move, on `expectedAfter`
+    // Strength: Skill Level (-level, the options), or UCI_Elo while limitStrength is set.
+    int skill = MAX_SKILL;
+    bool limitStrength = false;
+    int elo = maximumElo();
+    double strength() const { return limitStrength ? strengthForElo(elo) : skill; }
+    // The levels' generator: seeded from -bookseed (or afresh at start-up) and again for every
+    // new game, from the seed and the game's number.
+    LevelRandom levelRandom;
+    std::uint64_t levelSeed = 0;
+    unsigned games = 0;
+    void newGame();
+    Move expectedReply = 0;  // -gui: to the engine's last move, on `expectedAfter`
     Board expectedAfter;
 
     // Generated on the board and not leaving the mover's king attacked.

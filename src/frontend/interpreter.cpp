@@ -13,6 +13,7 @@
 #include "book/book.h"
 #include "frontend/game.h"
 #include "frontend/listener.h"
+#include "search/level.h"
 #include "search/searcher.h"
 
 namespace pel {
@@ -104,7 +105,12 @@ void CommandInterpreter::enterUciMode() {
     printLine("id name Pellandor");
     printOut("id author %s\n", AUTHORS_TEXT);
     printLine("option name useInternalOpeningBook type check default false");
-    if (game->options.gui) printLine("option name Ponder type check default false");
+    if (game->options.gui) {
+        printLine("option name Ponder type check default false");
+        printOut("option name Skill Level type spin default %d min 0 max %d\n", game->skill, MAX_SKILL);
+        printOut("option name UCI_LimitStrength type check default %s\n", game->limitStrength ? "true" : "false");
+        printOut("option name UCI_Elo type spin default %d min %d max %d\n", game->elo, minimumElo(), maximumElo());
+    }
     printLine("uciok");
 }
 
@@ -231,7 +237,7 @@ void CommandInterpreter::replyWithMove() {
     }
     if (game->options.gui) limits.maxDepth = game->depthLimit;
     printOut("Searching during %d seconds.\n", seconds);
-    const std::string text = game->think(limits, true);
+    const std::string text = game->think(limits, true, true);
     if (text.empty()) return;  // no legal move: the verdict has been printed
     printOut("move %s\n", text.c_str());
 }
@@ -245,8 +251,17 @@ void CommandInterpreter::hintCommand() {
 void CommandInterpreter::xboardOption(const char* setting) {
     const char* equals = std::strchr(setting, '=');
     if (!equals) return;
-    const std::string name(setting, static_cast<std::size_t>(equals - setting));
-    if (name == "Opening book") bookEnabled = readNumber(equals + 1) != 0;
+    setOption(std::string(setting, static_cast<std::size_t>(equals - setting)).c_str(), equals + 1);
+}
+
+// -gui: the options of both protocols, by name (case as compareNoCase folds it).
+void CommandInterpreter::setOption(const char* name, const char* value) {
+    const auto is = [name](const char* option) { return compareNoCase(name, option) == 0; };
+    const bool on = compareNoCase(value, "false") != 0 && compareNoCase(value, "0") != 0;
+    if (is("Opening book") || is("useInternalOpeningBook")) bookEnabled = on;
+    else if (is("Skill Level")) game->skill = std::min(MAX_SKILL, std::max(0, readNumber(value)));
+    else if (is("UCI_LimitStrength")) game->limitStrength = on;
+    else if (is("UCI_Elo")) game->elo = std::min(maximumElo(), std::max(minimumElo(), readNumber(value)));
 }
 
 void CommandInterpreter::userMoveCommand(const char* move) {
@@ -281,6 +296,17 @@ void CommandInterpreter::levelCommand(const char* mps, const char* base, const c
 }
 
 void CommandInterpreter::setoptionCommand(char*& cursor) {
+    if (game->options.gui) {
+        // setoption name NAME... value VALUE: a name may have several words.
+        if (!nextWord(cursor)) return;  // "name"
+        std::string name;
+        const char* w = nextWord(cursor);
+        for (; w && std::strcmp(w, "value") != 0; w = nextWord(cursor))
+            name += (name.empty() ? "" : " ") + std::string(w);
+        const char* value = w ? nextWord(cursor) : nullptr;
+        if (!name.empty()) setOption(name.c_str(), value ? value : "");
+        return;
+    }
     if (!nextWord(cursor)) return;  // "name"
     const char* name = nextWord(cursor);
     if (!name || compareNoCase(name, "useInternalOpeningBook") != 0) return;
@@ -368,7 +394,7 @@ void CommandInterpreter::uciGo(char*& cursor) {
         if (!infinite && depth >= 0) limits.maxDepth = std::max(1, depth);
         if (!infinite && nodes >= 0) limits.maxNodes = static_cast<std::uint64_t>(std::max(1, nodes));
     }
-    const std::string text = game->think(limits, !searchOnly);
+    const std::string text = game->think(limits, !searchOnly, !infinite);
     // go infinite and go ponder answer only after stop (or ponderhit), even when their search
     // has ended by itself.
     if (listen && (infinite || ponder) && !game->listener->stopped()) game->listener->waitForStop();
@@ -409,7 +435,12 @@ void CommandInterpreter::execute(char* line) {
             printLine("feature colors=0");
             printLine("feature reuse=0");
             if (listening()) printLine("feature ping=1");
-            if (game->options.gui) printOut("feature option=\"Opening book -check %d\"\n", bookEnabled ? 1 : 0);
+            if (game->options.gui) {
+                printOut("feature option=\"Opening book -check %d\"\n", bookEnabled ? 1 : 0);
+                printOut("feature option=\"Skill Level -spin %d 0 %d\"\n", game->skill, MAX_SKILL);
+                printOut("feature option=\"UCI_LimitStrength -check %d\"\n", game->limitStrength ? 1 : 0);
+                printOut("feature option=\"UCI_Elo -spin %d %d %d\"\n", game->elo, minimumElo(), maximumElo());
+            }
             printLine("feature done=1");
         } else if (is("usermove")) {
             const char* move = nextWord(cursor);
@@ -436,6 +467,7 @@ void CommandInterpreter::execute(char* line) {
         } else if (is("new")) {
             game->setPosition(START_POSITION);
             game->book->reset();
+            game->newGame();
             if (analyzing) analysisDue = true;
         } else if (is("force")) {
             forceMode = true;
@@ -477,6 +509,8 @@ void CommandInterpreter::execute(char* line) {
         uciGo(cursor);
     } else if (is("quit")) {
         std::exit(0);
+    } else if (game->options.gui && is("ucinewgame")) {
+        game->newGame();
     }
 }
 

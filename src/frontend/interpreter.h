@@ -55,6 +55,7 @@ private:
     void uciGo(char*& cursor);
     void hintCommand();
     void xboardOption(const char* setting);
+    void setOption(const char* name, const char* value);
 };
 
 // Decimal reading of an argument: leading spaces, optional sign, leading digits; saturates.

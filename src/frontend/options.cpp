@@ -38,6 +38,10 @@ Options parseCommandLine(int argc, char** argv) {
             o.listen = true;
         } else if (std::strcmp(argv[i], "-gui") == 0) {
             o.gui = o.safeTime = o.listen = o.stdMoves = true;
+        } else if (std::strcmp(argv[i], "-level") == 0) {
+            // The word after it is taken as the level; one that is not 0 to 20 is ignored.
+            unsigned level = 0;
+            if (++i < argc && readSeed(argv[i], level) && level <= 20) o.level = static_cast<int>(level);
         }
     }
     return o;
@@ -51,7 +55,7 @@ const char* const kUsage =
     "It reads commands on standard input; it starts in the xboard protocol, and \"uci\" switches it.\n"
     "\n"
     "  -gui          for every GUI: -safetime, -listen and -stdmoves, and mate scores, live\n"
-    "                analysis, pondering, hints and the options GUIs set\n"
+    "                analysis, pondering, hints, levels and the options GUIs set\n"
     "  -safetime     keep to the clock: never think past the time allotted, and in UCI\n"
     "                read go's wtime, btime, winc, binc, movestogo and movetime\n"
     "  -listen       read commands while searching: UCI stop, isready, go infinite, depth\n"
@@ -59,6 +63,7 @@ const char* const kUsage =
     "  -stdmoves     write moves as e2e4, e1g1, e7e8q (for UCI interfaces)\n"
     "  -book X       open from the built-in book (the word after it is skipped)\n"
     "  -bookseed N   start the book's choices from seed N (0 to 4294967295)\n"
+    "  -level N      play at strength level N, 0 (beginner) to 20 (full strength)\n"
     "  -h, --help    print this text and exit\n"
     "  --version     print the version and exit\n"
     "\n"
@@ -68,7 +73,8 @@ const char* const kUsage =
 
 bool printInfoRequested(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-book") == 0 || std::strcmp(argv[i], "-bookseed") == 0) {
+        if (std::strcmp(argv[i], "-book") == 0 || std::strcmp(argv[i], "-bookseed") == 0 ||
+            std::strcmp(argv[i], "-level") == 0) {
             ++i;  // their word is theirs
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             writeOut(kUsage);

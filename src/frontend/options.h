@@ -10,10 +10,11 @@ struct Options {
     unsigned bookSeed = 0;
     bool listen = false;  // -listen: read commands while searching
     bool gui = false;     // -gui: -safetime, -listen and -stdmoves, and what GUIs show and send
+    int level = -1;       // -level N: the strength level, 0 to 20; -1: not given (full strength)
 };
 
-// Reads -book, -bookseed, -stdmoves, -safetime, -listen and -gui; every other argument is ignored.
-// -book and -bookseed each take the argument after them, whatever it is.
+// Reads -book, -bookseed, -stdmoves, -safetime, -listen, -gui and -level; every other argument
+// is ignored. -book, -bookseed and -level each take the argument after them, whatever it is.
 Options parseCommandLine(int argc, char** argv);
 
 // --help or -h, and --version, read with the same rules: they print their text and the

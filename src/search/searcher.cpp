@@ -57,8 +57,16 @@ void Searcher::restartClock(float seconds, bool fixedTime) {
     budgetSeconds = seconds;
     budgetFixed = fixedTime;
     budgetStart = processClock();
-    budgetWallStart = std::chrono::steady_clock::now();
     if (hardLimit) setHardDeadline(true, seconds);
+    if (!useTime) {
+        budgetWallStart = std::chrono::steady_clock::now();
+        return;
+    }
+    // The passes so far cost no time of its own: whether a new pass may start is judged from
+    // the start of the search, and when that has used the seconds already, the running pass
+    // ends now (the passes of depth 1 to 3 always complete).
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - budgetWallStart;
+    if (passDepth > 3 && elapsed.count() >= seconds) aborted = true;
 }
 
 Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
@@ -66,13 +74,17 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     budgetSeconds = limits.seconds;
     budgetFixed = limits.fixedTime;
     budgetStart = searchStart = start;
-    budgetWallStart = lastReport = std::chrono::steady_clock::now();
+    budgetWallStart = lastReport = searchWallStart = std::chrono::steady_clock::now();
     ScoredMoveList list;
     buildRootList(board, list, gui ? limits.searchMoves : std::vector<Move>());
     // Keeps the deepest ply inside the principal-variation table; no real search gets near it.
     int maxDepth = PV_SIZE - 8;
-    if ((monitor || gui) && limits.maxDepth > 0) maxDepth = std::min(maxDepth, limits.maxDepth);
-    nodeLimit = monitor || gui ? limits.maxNodes : 0;
+    // A GUI's depth and node limits count with a monitor or with gui; a level's always.
+    const bool guiLimits = monitor || gui;
+    if (guiLimits && limits.maxDepth > 0) maxDepth = std::min(maxDepth, limits.maxDepth);
+    nodeLimit = guiLimits ? limits.maxNodes : 0;
+    if (limits.level.maxNodes && (!nodeLimit || limits.level.maxNodes < nodeLimit)) nodeLimit = limits.level.maxNodes;
+    rootMargin = limits.level.margin();
     earlierNodes = 0;
     rootList = &list;
     chosenLine.clear();
@@ -119,7 +131,15 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     aborted = false;
     passDepth = 0;
     rootList = nullptr;
+    rootMargin = 0;
     Move chosen = stoppedAt;  // searched, so legal
+    if (limits.level.spread > 0 && limits.random) {
+        // A level: a move drawn among the near-best of the last completed pass.
+        ScoredMoveList legal;
+        for (const ScoredMove& e : list)
+            if (rootLegal(board, e.move)) legal.push_back(e);
+        chosen = pickNearBest(legal, limits.level, *limits.random);
+    }
     if (!chosen) {
         sortByScore(list);
         for (const ScoredMove& e : list)
@@ -417,10 +437,10 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
             board.undoMove(e.move);
             continue;
         }
-        // gui: the move now searched, once the search has run a second.
-        if (gui && ticksSince(searchStart) >= 1000000)
+        // gui: the move now searched, once the search has run a second on the wall clock.
+        if (gui && std::chrono::steady_clock::now() - searchWallStart >= std::chrono::seconds(1))
             interpreter->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
-        alpha = std::max(alpha, best);
+        alpha = std::max(alpha, best - rootMargin);
         const std::int32_t score = -alphaBeta(board, depth - 1, -INFINITY_SCORE, -alpha);
         --ply;
         board.undoMove(e.move);

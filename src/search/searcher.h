@@ -11,14 +11,15 @@
 #include "eval/evaluator.h"
 #include "movegen/movelist.h"
 #include "notation/parser.h"
+#include "search/level.h"
 #include "search/processclock.h"
 #include "search/search_monitor.h"
 #include "search/search_output.h"
 
 namespace pel {
 
-// What bounds one chooseMove besides its seconds. A pass is ended early on them only while the
-// search reads its clock: with a monitor, or with a node limit.
+// What bounds one chooseMove besides its seconds. maxDepth and maxNodes count with a monitor or
+// with gui, a level's limit always; a pass is ended early on a node limit, as on a monitor's stop.
 struct SearchLimits {
     float seconds = 10;
     bool fixedTime = false;         // the seconds are for this move alone (movetime, st): none to save
@@ -26,6 +27,8 @@ struct SearchLimits {
     std::uint64_t maxNodes = 0;     // nodes of all passes together; 0: no limit
     bool verdict = true;            // print "**pellandor mated**" when there is no legal move
     std::vector<Move> searchMoves;  // the root moves to search; empty: all
+    LevelLimits level;              // a strength level's node limit and spread
+    LevelRandom* random = nullptr;  // draws the move of a level with a spread
 };
 
 // useTime: whether a pass that would start after `elapsed` seconds may still end within
@@ -71,8 +74,9 @@ public:
         if (enabled) hardStart = std::chrono::steady_clock::now();
         hardBudget = std::chrono::duration<double>(seconds);
     }
-    // During a chooseMove (from its monitor): the time budget starts again from now with
-    // `seconds` (a ponder search that has become the search of the move).
+    // During a chooseMove (from its monitor): a ponder search becomes the search of the move,
+    // with `seconds` from now on; with useTime a new pass starts only if it may end within
+    // `seconds` of the search's start, so that the time already spent pondering is saved.
     void restartClock(float seconds, bool fixedTime);
 
     std::uint64_t nodes = 0;           // of the running pass
@@ -113,7 +117,9 @@ protected:
     std::chrono::steady_clock::time_point budgetWallStart{};
     std::clock_t searchStart = 0;                        // -gui: the reports count time from the start of chooseMove
     std::chrono::steady_clock::time_point lastReport{};  // gui: the last status report
-    std::vector<Move> passLine;                          // gui: the running pass's best line, kept by search()
+    std::chrono::steady_clock::time_point searchWallStart{};
+    int rootMargin = 0;          // a level: root moves this far below the best are scored exactly
+    std::vector<Move> passLine;  // gui: the running pass's best line, kept by search()
     std::vector<Move> chosenLine;
 
 private:

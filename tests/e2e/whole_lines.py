@@ -73,7 +73,7 @@ def uci_session(switches):
     r.send('isready')
     r.wait_for('readyok\n', 10)
     r.send('position startpos moves e2e4 e7e5', 'go infinite')
-    time.sleep(1.0 * SLOW)
+    time.sleep(2.5 * SLOW)  # with -gui: currmove and the reports of every second
     r.send('isready')
     r.wait_for('readyok\n', 5)
     r.send('stop')
@@ -108,10 +108,10 @@ def xboard_game(switches):
 
 def main():
     failures = 0
-    plain = [] if '-bare' in os.environ.get('WHOLE_LINES', '') else ['-safetime', '-listen']
     sessions = [
-        ('UCI session (go infinite, stop, movetime, depth, benchmark)', lambda: uci_session(plain + ['-stdmoves'])),
-        ('xboard game', lambda: xboard_game(plain)),
+        ('UCI session with -gui (go infinite, stop, movetime, depth, benchmark)', lambda: uci_session(['-gui'])),
+        ('UCI session with -safetime -listen -stdmoves', lambda: uci_session(['-safetime', '-listen', '-stdmoves'])),
+        ('xboard game with -gui', lambda: xboard_game(['-gui'])),
         ('xboard game without switches', lambda: xboard_game([])),
     ]
     for name, run in sessions:

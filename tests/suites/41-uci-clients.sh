@@ -29,6 +29,8 @@ start_match "$OUT/tc10-black" 300 -mg 1 -fcp "$CLIENTS/fairymax.sh" -scp "$UCI_E
 fail=0
 echo "== (a) Node UCI client, pellandor -stdmoves -safetime"
 node "$CLIENTS/uci-games.js" "$ENGINE" -stdmoves -safetime -- --plies 140 | tee "$OUT/uci-games.txt" || fail=1
+echo "== (a) Node UCI client, pellandor -gui"
+node "$CLIENTS/uci-games.js" "$ENGINE" -gui -- --plies 140 --seed 8 | tee "$OUT/uci-games-gui.txt" || fail=1
 
 echo "== (a) bestmove notation with and without -stdmoves"
 # Each row: engine switches (none, or a comma list), the moves played, the bestmove expected.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Pellandor as the README sets it up for xboard (-safetime -listen) against fairymax under xboard
-# at one second per move (-st 0:01), two games with each colour, cut after 40 moves. With -safetime
-# the engine must never lose on time.
+# Pellandor as the README sets it up for xboard (-gui) against fairymax under xboard
+# at one second per move (-st 0:01), two games with each colour, cut after 40 moves. Under -gui
+# the engine keeps to its clock: it must never lose on time.
 source "$(dirname "$0")/lib.sh"
 source "$ROOT/tests/clients/common.sh"
 need_pkg xboard xvfb xauth fairymax
@@ -12,9 +12,9 @@ OUT="$ROOT/out/44-xboard-safetime-st1"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 
-start_games "$OUT" 300 "$ENGINE -safetime -listen" 4 -st 0:01 -adjudicateDrawMoves 40
+start_games "$OUT" 300 "$ENGINE -gui" 4 -st 0:01 -adjudicateDrawMoves 40
 wait
-echo "== pellandor -safetime -listen - fairymax, xboard -st 0:01"
+echo "== pellandor -gui - fairymax, xboard -st 0:01"
 fail=0
 report_games "$OUT" 4 --forfeits none || fail=1
 echo "artifacts: $OUT/game*/games.pgn, debug.log, xboard.out"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # 32-bit and 64-bit ARM: static cross builds with g++-arm-linux-gnueabihf and
 # g++-aarch64-linux-gnu, then under qemu-arm and qemu-aarch64 the unit tests, perft and the
-# transcripts, and a benchmark whose node counts must equal the native ones.
+# transcripts, the -listen sessions, whole lines and the -gui lines checked by chess.js, and a
+# benchmark whose node counts must equal the native ones.
 source "$(dirname "$0")/lib.sh"
+source "$ROOT/tests/clients/common.sh"
 need_pkg cmake g++ libgtest-dev python3 qemu-user g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf \
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu
+need_node_modules
 
 build_engine build
 native=$(printf 'benchmark\nquit\n' | "$ROOT/build/pellandor" | grep '^Analysed:')
@@ -53,6 +56,8 @@ while IFS='|' read -r dir triplet qemu class machine; do
   [ $failed -eq 0 ] || { echo "transcripts differ under $qemu"; exit 1; }
   python3 "$ROOT/tests/e2e/listen.py" "$ARM/pellandor" "$qemu" || { echo "-listen sessions fail under $qemu"; exit 1; }
   python3 "$ROOT/tests/e2e/whole_lines.py" "$ARM/pellandor" "$qemu" || { echo "lines cut under $qemu"; exit 1; }
+  node "$CLIENTS/gui-lines.js" "$qemu" "$ARM/pellandor" -- --positions 30 --depth 4 ||
+    { echo "-gui lines fail under $qemu"; exit 1; }
 
   # Benchmark: the three node counts are the same on the target as on the build machine.
   arm=$(printf 'benchmark\nquit\n' | "$qemu" "$ARM/pellandor" | grep '^Analysed:')

@@ -100,9 +100,11 @@ python3 "$ROOT/tests/e2e/listen.py" "$EXE" "$WINE" || fail=1
 # (which resolves a search on the first text matching "bestmove") reads every move whole.
 echo "== whole lines under Wine"
 python3 "$ROOT/tests/e2e/whole_lines.py" "$EXE" "$WINE" || fail=1
-printf '#!/bin/sh\nexec "%s" "%s" -safetime -listen -stdmoves\n' "$WINE" "$EXE" > "$WIN/pellandor-uci"
+printf '#!/bin/sh\nexec "%s" "%s" -gui\n' "$WINE" "$EXE" > "$WIN/pellandor-uci"
 chmod +x "$WIN/pellandor-uci"
 node "$CLIENTS/node-uci-searches.js" "$WIN/pellandor-uci" --searches 100 || fail=1
+echo "== -gui lines under Wine, checked by chess.js"
+node "$CLIENTS/gui-lines.js" "$WINE" "$EXE" -- --positions 40 --depth 4 || fail=1
 
 # Transcripts: the Windows C runtime reads CR LF as LF, so a case whose input holds CR LF
 # expects the native output for that input with CR LF turned into LF.
