@@ -1,9 +1,9 @@
 #include "book/book.h"
-#include "board/console.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "board/console.h"
 #include "board/random.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"

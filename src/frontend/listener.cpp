@@ -1,5 +1,4 @@
 #include "frontend/listener.h"
-#include "board/console.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +39,12 @@ bool endsAnalysisPass(const std::string& word) {
     std::exit(0);
 }
 
+// A flood is read on, this many reads at a time, so that a line behind it is still heard.
+constexpr int kFloodReads = 16;
+
 }  // namespace
 
-Listener::Listener(Game& g) : game(g), input(Engine::kCommandBufferSize) {}
+Listener::Listener(Game& g, int fd, std::size_t limit) : game(g), input(Engine::kCommandBufferSize - 1, fd, limit) {}
 
 void Listener::searchStarts() {
     stop = false;
@@ -59,6 +61,7 @@ bool Listener::stopRequested() {
     lastPoll = now;
     input.poll();
     scan();
+    for (int i = 0; i < kFloodReads && input.full() && !stop && !abandon && input.pollOnce(); ++i) scan();
     return stop || abandon;
 }
 
@@ -80,26 +83,24 @@ void Listener::ponderStarts(float seconds, bool fixedTime) {
 }
 
 bool Listener::nextLine(std::string& line) {
-    while (input.lines.empty()) {
+    while (input.empty()) {
         if (input.ended()) return false;
         input.wait();
     }
-    line = std::move(input.lines.front());
-    input.lines.pop_front();
+    line = input.take();
     return true;
 }
 
 bool Listener::nothingWaiting() {
     input.poll();
-    return input.lines.empty() && !input.ended();
+    return input.empty() && !input.ended();
 }
 
 void Listener::scan() {
     CommandInterpreter& interpreter = *game.interpreter;
     const bool uci = interpreter.protocol == PROTOCOL_UCI;
-    auto& lines = input.lines;
-    while (seen < lines.size()) {
-        const std::string word = commandWord(lines[seen]);
+    input.sift(seen, [&](std::string& line, bool full) {
+        const std::string word = commandWord(line);
         bool answered = false;
         // An answer now keeps the order: every line before it has been carried out, or, in
         // analysis, none of them changes what the answer depends on (those end the pass).
@@ -117,13 +118,10 @@ void Listener::scan() {
                 ponderHit = true;
                 game.searcher->restartClock(ponderSeconds, ponderFixed);
                 answered = true;
-            } else if (word == "go") {
-                searchAhead = true;
             }
-        } else if (inOrder && (word == "post" || word == "nopost" || (word == "ping" && interpreter.analyzing)) &&
-                   lines[seen].size() < Engine::kCommandBufferSize) {
+        } else if (inOrder && (word == "post" || word == "nopost" || (word == "ping" && interpreter.analyzing))) {
             // A ping while the engine thinks on its own move is answered after the move.
-            interpreter.execute(&lines[seen][0]);
+            interpreter.execute(&line[0]);
             answered = true;
         } else if (interpreter.analyzing) {
             if (word == "." && inOrder) {
@@ -142,13 +140,12 @@ void Listener::scan() {
                 abandon = true;
             }
         }
-        if (!uci && (word == "go" || word == "usermove" || word == "analyze")) searchAhead = true;
-        if (answered) {
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(seen));
-        } else {
-            ++seen;
-        }
-    }
+        if (answered) return true;
+        if (full && !stop && !abandon) return true;  // a flood: dropped
+        if (uci ? word == "go" : (word == "go" || word == "usermove" || word == "analyze")) searchAhead = true;
+        ++seen;
+        return false;
+    });
     // The end of input ends the search as stop does (in analysis, as a command does); the lines
     // that wait are still carried out, and then the process ends as on quit.
     if (input.ended()) {

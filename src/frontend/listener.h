@@ -1,5 +1,8 @@
 // The -listen mode: standard input read while a search runs. A line that must act at once is
 // answered or ends the search; every other line waits, in order, until the search has ended.
+// Under a flood, once the waiting lines cost the input's limit, the lines that arrive after them
+// and would only wait are dropped, until one ends the search: the lines answered at once and
+// those that end the search are never dropped, and neither is any line after them.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -14,7 +17,8 @@ class Game;
 
 class Listener final : public SearchMonitor {
 public:
-    explicit Listener(Game& game);
+    // Reads file descriptor `fd` (standard input: 0); `limit` bounds what waiting lines cost.
+    explicit Listener(Game& game, int fd = 0, std::size_t limit = LineInput::kDefaultLimit);
 
     // Polls the input at most once a millisecond; true once the running search must end.
     bool stopRequested() override;

@@ -1,8 +1,9 @@
 #include "frontend/timecontrol.h"
-#include "board/console.h"
 
 #include <cstdint>
 #include <cstdio>
+
+#include "board/console.h"
 
 namespace pel {
 

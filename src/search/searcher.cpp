@@ -1,5 +1,4 @@
 #include "search/searcher.h"
-#include "board/console.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "board/console.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "movegen/move_picker.h"
