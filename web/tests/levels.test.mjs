@@ -26,8 +26,8 @@ test('levels: named with their Elo; a low level starts the engine with -level an
     const options = await page.$$eval('#level option', (list) => list.map((o) => ({value: o.value, text: o.textContent})))
     assert.equal(options.length, 8)
     assert.equal(options[0].text, '1 · Beginner')
-    assert.equal(options[2].text, '3 · Casual, about 410 Elo')
-    assert.equal(options[7].text, '8 · Full strength, about 1710 Elo')
+    assert.equal(options[2].text, '3 · Casual, about 400 Elo')
+    assert.equal(options[7].text, '8 · Full strength, about 1700 Elo')
     assert.equal(await page.inputValue('#level'), '8', 'full strength until the user chooses')
     await expectNoViolation(page, 'the level control')
 
@@ -83,7 +83,7 @@ test('a colour at random; a level chosen during a game is for the next one; hint
     await clickMove(page, 'e2', 'e4')
     await waitHumanTurn(page, 2)
     await page.selectOption('#level', '6')
-    assert.match(await page.textContent('#next-game-note'), /level 6 · Advanced, about 1180 Elo/)
+    assert.match(await page.textContent('#next-game-note'), /level 6 · Advanced, about 1190 Elo/)
     assert.match((await notes(page)).filter((n) => n.startsWith('engine starting')).pop(), /level 1 \(-level 0\)$/)
 
     // Level 1 plays weakly, but its hint is the engine's best: the mate in one.
