@@ -2,7 +2,8 @@
 # Builds the web site into build-web/site (or $PELLANDOR_SITE): the WebAssembly engine and its
 # Worker under engine/, the page bundle, its stylesheet, the board's images, the opening names,
 # the web app manifest, icons and service worker, and the third-party notices.
-# Needs Debian's emscripten, Node and npm; installs the npm packages from web/package-lock.json.
+# Needs Debian's emscripten, Node and npm; installs the build's npm packages from
+# web/package-lock.json.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 WEB=$ROOT/web
@@ -12,10 +13,12 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The engine, from the same sources as the native build.
 (cd "$ROOT" && cmake --preset wasm > /dev/null && cmake --build --preset wasm -j "${PELLANDOR_JOBS:-8}")
 
-# npm packages, again whenever the lock file is newer than the installed tree.
+# The npm packages that the build needs (dependencies; the browser tests' devDependencies are
+# for tests/suites/71-web-chromium.sh to install), again whenever the lock file is newer than the
+# installed tree. From the npm cache when it holds them: a filled cache builds offline.
 if [ ! -f "$WEB/node_modules/.package-lock.json" ] ||
    [ "$WEB/package-lock.json" -nt "$WEB/node_modules/.package-lock.json" ]; then
-  (cd "$WEB" && npm ci --no-audit --no-fund --loglevel=error)
+  (cd "$WEB" && npm ci --omit=dev --prefer-offline --no-audit --no-fund --loglevel=error)
 fi
 
 rm -rf "$SITE"

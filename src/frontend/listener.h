@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/input.h"
+#include "frontend/interpreter.h"
 #include "search/search_monitor.h"
 
 namespace pel {
@@ -44,8 +45,12 @@ public:
     bool nothingWaiting();
 
 private:
-    // Looks at the lines not yet seen during this search; quit ends the process.
+    using During = CommandInterpreter::During;
+    // Looks at the lines not yet seen during this search, each by its command's row; quit ends
+    // the process.
     void scan();
+    // Does what `rule` asks of a line now; true when that answers it (the line is then removed).
+    bool act(During rule, bool inOrder, std::string& line);
 
     Game& game;
     LineInput input;

@@ -28,5 +28,8 @@ done
 
 mkdir -p "$ROOT/out"
 cd "$WEB"
+# The browser tests' own packages (devDependencies), which web/build.sh leaves out.
+[ -f node_modules/playwright-core/package.json ] && [ -f node_modules/axe-core/package.json ] ||
+  quiet npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 PELLANDOR_URL="http://127.0.0.1:$port/" PELLANDOR_OUT="$ROOT/out" CHROMIUM=${CHROMIUM:-$(command -v chromium)} \
   node --test --test-concurrency="${PELLANDOR_WEB_WORKERS:-4}" --test-reporter=tap tests/*.test.mjs

@@ -36,6 +36,7 @@ const { eloSummary, fmtElo, quantiles, fmtRatio, jsonInf, los } = require('./sta
 
 const ROOT = path.resolve(__dirname, '../..');
 const { Chess } = createRequire(path.join(ROOT, 'tests/clients/package.json'))('chess.js');
+const { rng } = require(path.join(ROOT, 'tests/clients/uci-client'));
 
 function parseArgs(argv) {
   const o = { a: null, b: null, aOpts: [], bOpts: [], games: 20, jobs: 4, seed: 1, plies: 4, maxPlies: 600,
@@ -86,16 +87,6 @@ function parseArgs(argv) {
   return o;
 }
 
-function rng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 // The opening of pair k: { fen (null: the start position), moves (coordinates) }.
 function opening(o, lines, k) {

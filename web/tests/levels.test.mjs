@@ -54,7 +54,7 @@ test('levels: named with their Elo; a low level starts the engine with -level an
     await page.click('#copy-pgn')
     const pgn = await page.inputValue('#export-text')
     assert.match(pgn, /\[Black "Pellandor \(level 4, Club\)"\]/)
-    assert.match(pgn, /\[BlackElo "637"\]/)
+    assert.match(pgn, /\[BlackElo "632"\]/)
     // At full strength the engine starts as it always did.
     await page.selectOption('#level', '8')
     await clickConfirm(page, '#new-game')

@@ -411,7 +411,8 @@ test('licences: no image under a restrictive licence; every bundled package has 
   }
   const notices = await (await fetch(new URL('THIRD-PARTY-NOTICES.txt', SITE_URL))).text()
   const pkg = JSON.parse(fs.readFileSync(path.join(WEB, 'package.json'), 'utf8'))
-  for (const name of Object.keys(pkg.dependencies)) {
+  // Every dependency but esbuild, which makes the bundle and is no part of it.
+  for (const name of Object.keys(pkg.dependencies).filter((n) => n !== 'esbuild')) {
     const dir = path.join(WEB, 'node_modules', name)
     const info = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'))
     const licence = fs.readdirSync(dir).find((f) => /^licen[cs]e/i.test(f))
