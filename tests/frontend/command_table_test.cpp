@@ -222,7 +222,6 @@ TEST_F(CommandTableTest, EveryRowDoesDuringASearchWhatItsRuleSays) {
 
 // A line that quits ends the process during a search and an analysis too.
 TEST_F(CommandTableTest, QuitEndsTheProcessDuringASearch) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Mode {
         std::uint8_t protocol;
         bool analysing;
