@@ -209,8 +209,8 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator
 std::int32_t AlphaBetaNegamaxSearcher::kingLoss() const { return gui ? KING_LOSS_SCORE - ply : KING_LOSS_SCORE; }
 
 std::int32_t AlphaBetaNegamaxSearcher::noLegalMove(const Board& board, std::int32_t best) const {
-    const int side = board.whiteToMove() ? 1 : 0;
-    return (attackedSquares(*attackTables, board, 1 - side) & kingBoard(board, side)) ? best : 0;
+    const Colour us = board.sideToMove();
+    return (attackedSquares(*attackTables, board, ~us) & kingBoard(board, us)) ? best : 0;
 }
 
 SearchReport AlphaBetaNegamaxSearcher::report(std::int32_t score) const {
@@ -243,13 +243,13 @@ void AlphaBetaNegamaxSearcher::printSummary() {
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    return board.whiteToMove() ? alphaBetaFor<true>(board, depth, alpha, beta)
-                               : alphaBetaFor<false>(board, depth, alpha, beta);
+    return board.whiteToMove() ? alphaBetaFor<WHITE>(board, depth, alpha, beta)
+                               : alphaBetaFor<BLACK>(board, depth, alpha, beta);
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    return board.whiteToMove() ? quiesceFor<true>(board, depth, alpha, beta)
-                               : quiesceFor<false>(board, depth, alpha, beta);
+    return board.whiteToMove() ? quiesceFor<WHITE>(board, depth, alpha, beta)
+                               : quiesceFor<BLACK>(board, depth, alpha, beta);
 }
 
 // A child that would only count itself (and, below alphaBeta, its capture-search node) and
@@ -257,15 +257,15 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int
 // and no make or unmake. `e` is the board's evaluation (White's view), `alpha` the window bound
 // the child gets as -beta; `always` when the child returns its static score whatever the window.
 // A child is searched when the evaluator cannot score its move without making it, when its
-// stand-pat score does not reach its beta, or when it would read the clock. `white`: the side to
+// stand-pat score does not reach its beta, or when it would read the clock. `us`: the side to
 // move at b, known to the caller.
-inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(const Board& b, bool white, Move m,
+inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(const Board& b, Colour us, Move m,
                                                                             std::int32_t e, std::int32_t alpha,
                                                                             bool always, int childNodes,
                                                                             std::int32_t& evaluation,
                                                                             std::int32_t& score) {
     std::int32_t after;
-    if (!zivEvaluator().evaluateAfter(b, m, white, e, after)) {
+    if (!zivEvaluator().evaluateAfter(b, m, us, e, after)) {
         if (!b.takesLastKing(m)) return Child::Unknown;
         // The child finds its king gone before anything else (before the clock too), below
         // alphaBeta as well.
@@ -278,29 +278,29 @@ inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(cons
     // read at the same nodes.
     if (timeCheck && nextNodesReadClock(childNodes)) return Child::Evaluated;
     // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
-    const std::int32_t stand = white ? after : -after;
+    const std::int32_t stand = us == WHITE ? after : -after;
     if (!always && stand > alpha) return Child::Evaluated;
     enterNode(childNodes);
     score = stand;
     return Child::Scored;
 }
 
-template <bool White>
+template <Colour Us>
 std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
     // Enter: count, kings, clock.
     enterNode();
     std::int32_t lost;
-    if (kingTaken<White>(board, lost)) return lost;
+    if (kingTaken<Us>(board, lost)) return lost;
     if (clockStops()) return 0;
     // Horizon: the capture search, or the static score without it.
-    if (depth <= 0) return useQuiescence ? quiesceFor<White>(board, depth - 1, alpha, beta) : staticScore(board);
+    if (depth <= 0) return useQuiescence ? quiesceFor<Us>(board, depth - 1, alpha, beta) : staticScore(board);
     // Nothing is searched below a window that cannot be beaten; skip the generation too.
     if (beta < -999999) return -INFINITY_SCORE;
 
     // Moves: the captures one piece at a time, then the quiet moves, each group generated only
     // once the moves before it have been searched without a cut-off.
     MoveBuffer buffer;
-    AllMovesPicker<White> picker(attackTables, board, buffer);
+    AllMovesPicker<Us> picker(attackTables, board, buffer);
     // At depth 1 each child is a horizon node: with the capture search it counts itself and its
     // capture-search node, then stands pat when it can; without, it returns its static score.
     const bool horizon = depth == 1;
@@ -316,19 +316,19 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
         Child child = Child::Unknown;
         if (horizon) {
             std::int32_t evaluation;
-            child = scoreChild(board, White, m, e, alpha, always, childNodes, evaluation, score);
+            child = scoreChild(board, Us, m, e, alpha, always, childNodes, evaluation, score);
             if (child == Child::Evaluated) {
                 // The horizon child's own node and its capture-search node, done without the king
                 // tests and the evaluation: its kings stand and its evaluation is known.
                 const std::int32_t change = evaluation - e;
-                board.doPrecheckedMove(m, White, change);
-                score = -horizonEvaluated<!White>(board, -beta, -alpha, evaluation);
-                board.undoPrecheckedMove(m, White, change);
+                board.doPrecheckedMove(m, Us, change);
+                score = -horizonEvaluated<~Us>(board, -beta, -alpha, evaluation);
+                board.undoPrecheckedMove(m, Us, change);
             }
         }
         if (child == Child::Unknown) {
             board.doMove(m);
-            score = -alphaBetaFor<!White>(board, depth - 1, -beta, -alpha);
+            score = -alphaBetaFor<~Us>(board, depth - 1, -beta, -alpha);
             board.undoMove(m);
         }
         --ply;
@@ -345,42 +345,42 @@ std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std
     return best;
 }
 
-template <bool White>
+template <Colour Us>
 std::int32_t AlphaBetaNegamaxSearcher::quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
     // Enter: count, kings; then the node with its evaluation.
     enterNode();
     std::int32_t lost;
-    if (kingTaken<White>(board, lost)) return lost;
-    return quiesceEvaluated<White>(board, depth, alpha, beta, zivEvaluator().evaluate(board));
+    if (kingTaken<Us>(board, lost)) return lost;
+    return quiesceEvaluated<Us>(board, depth, alpha, beta, zivEvaluator().evaluate(board));
 }
 
 // alphaBeta at depth 0, then quiesce at depth -1, for a board whose kings stand and whose
 // evaluation is e: the same counts, the same clock reading, the same result.
-template <bool White>
+template <Colour Us>
 std::int32_t AlphaBetaNegamaxSearcher::horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta,
                                                         std::int32_t e) {
     // The horizon node: count, clock.
     enterNode();
     if (clockStops()) return 0;
-    if (!useQuiescence) return White ? e : -e;
+    if (!useQuiescence) return Us == WHITE ? e : -e;
     // Its capture-search node.
     enterNode();
-    return quiesceEvaluated<White>(board, -1, alpha, beta, e);
+    return quiesceEvaluated<Us>(board, -1, alpha, beta, e);
 }
 
 // The capture-search node after its count and king test, with its evaluation `e` known.
-template <bool White>
+template <Colour Us>
 std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
                                                         std::int32_t e) {
     if (clockStops()) return 0;
     // Stand pat: at the depth limit, or at or above beta (tested before generating, so that such
     // nodes generate nothing).
-    const std::int32_t stand = White ? e : -e;
+    const std::int32_t stand = Us == WHITE ? e : -e;
     if (depth < QUIESCENCE_LIMIT) return stand;
     if (stand >= beta) return stand;
     // Captures, one piece at a time: a cut-off spares the generation of the rest.
     CaptureBuffer buffer;
-    CapturePicker<White> picker(attackTables, board, buffer);
+    CapturePicker<Us> picker(attackTables, board, buffer);
     const bool always = depth - 1 < QUIESCENCE_LIMIT;
     std::int32_t best = stand;
     while (const Move m = picker.next()) {
@@ -388,18 +388,18 @@ std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth,
         alpha = std::max(alpha, best);
         // Child: scored from the move word, searched on an evaluated board, or searched.
         std::int32_t evaluation, score;
-        const Child child = scoreChild(board, White, m, e, alpha, always, 1, evaluation, score);
+        const Child child = scoreChild(board, Us, m, e, alpha, always, 1, evaluation, score);
         if (child == Child::Evaluated) {
             // The child's count, done here: its kings stand and its evaluation is known. Every
             // move here captures, and an evaluated one is a prechecked capture (Board::psqChangeOf).
             const std::int32_t change = evaluation - e;
-            board.doPrecheckedCapture(m, White, change);
+            board.doPrecheckedCapture(m, Us, change);
             enterNode();
-            score = -quiesceEvaluated<!White>(board, depth - 1, -beta, -alpha, evaluation);
-            board.undoPrecheckedCapture(m, White, change);
+            score = -quiesceEvaluated<~Us>(board, depth - 1, -beta, -alpha, evaluation);
+            board.undoPrecheckedCapture(m, Us, change);
         } else if (child == Child::Unknown) {
             board.doMove(m);
-            score = -quiesceFor<!White>(board, depth - 1, -beta, -alpha);
+            score = -quiesceFor<~Us>(board, depth - 1, -beta, -alpha);
             board.undoMove(m);
         }
         --ply;

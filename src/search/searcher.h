@@ -173,8 +173,8 @@ private:
     // Scores a child from the move word when it would only count itself and return its static
     // score (searcher.cpp): `score` for Scored (for the side to move at b), `evaluation` (White's
     // view) for Evaluated.
-    Child scoreChild(const Board& b, bool white, Move m, std::int32_t e, std::int32_t alpha, bool always,
-                     int childNodes, std::int32_t& evaluation, std::int32_t& score);
+    Child scoreChild(const Board& b, Colour us, Move m, std::int32_t e, std::int32_t alpha, bool always, int childNodes,
+                     std::int32_t& evaluation, std::int32_t& score);
 
     // Every node starts here: it is counted, and its principal variation is empty. `count` > 1
     // counts a node and the nodes below it that are done in one step.
@@ -188,14 +188,14 @@ private:
     [[gnu::cold, gnu::noinline]] std::int32_t kingLoss() const;
     // A taken king ends a node before anything else: the side to move has lost its own king or
     // taken the other.
-    template <bool White>
+    template <Colour Us>
     bool kingTaken(const Board& b, std::int32_t& score) const {
         if (__builtin_expect(!b.whiteKing(), 0)) {
-            score = White ? -kingLoss() : kingLoss();
+            score = Us == WHITE ? -kingLoss() : kingLoss();
             return true;
         }
         if (__builtin_expect(!b.blackKing(), 0)) {
-            score = White ? kingLoss() : -kingLoss();
+            score = Us == WHITE ? kingLoss() : -kingLoss();
             return true;
         }
         return false;
@@ -210,17 +210,17 @@ private:
     bool nextNodesReadClock(int count) const { return (nodes & 4095) == 0 || (count == 2 && (nodes & 4095) == 4095); }
     // At a node that may read the clock: true when the pass is to be abandoned.
     bool clockStops() { return timeCheck && (aborted || (readsClock() && checkpoint())); }
-    // The searcher's nodes are compiled for each side to move (White == board.whiteToMove()),
+    // The searcher's nodes are compiled for each side to move (Us == board.sideToMove()),
     // their children for the other. quiesceEvaluated: the capture-search node after its count and
     // king test, with its evaluation `e` known.
-    template <bool White>
+    template <Colour Us>
     std::int32_t alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
-    template <bool White>
+    template <Colour Us>
     std::int32_t quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
     // A horizon child (alphaBeta at depth 0) whose kings stand and whose evaluation `e` is known.
-    template <bool White>
+    template <Colour Us>
     std::int32_t horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta, std::int32_t e);
-    template <bool White>
+    template <Colour Us>
     std::int32_t quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e);
     void recordPV(Move m) {
         const int p = ply;
