@@ -243,174 +243,186 @@ void AlphaBetaNegamaxSearcher::printSummary() {
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    return board.whiteToMove() ? alphaBetaFor<WHITE>(board, depth, alpha, beta)
-                               : alphaBetaFor<BLACK>(board, depth, alpha, beta);
+    return board.whiteToMove() ? fullWidth<WHITE, Known::Nothing>(board, depth, alpha, beta)
+                               : fullWidth<BLACK, Known::Nothing>(board, depth, alpha, beta);
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    return board.whiteToMove() ? quiesceFor<WHITE>(board, depth, alpha, beta)
-                               : quiesceFor<BLACK>(board, depth, alpha, beta);
+    return board.whiteToMove() ? captureSearch<WHITE, Known::Nothing>(board, depth, alpha, beta)
+                               : captureSearch<BLACK, Known::Nothing>(board, depth, alpha, beta);
 }
 
-// A child that would only count itself (and, below alphaBeta, its capture-search node) and
-// return its static score is scored from the move word: same count, same score, same PV length,
-// and no make or unmake. `e` is the board's evaluation (White's view), `alpha` the window bound
-// the child gets as -beta; `always` when the child returns its static score whatever the window.
-// A child is searched when the evaluator cannot score its move without making it, when its
-// stand-pat score does not reach its beta, or when it would read the clock. `us`: the side to
-// move at b, known to the caller.
-inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(const Board& b, Colour us, Move m,
-                                                                            std::int32_t e, std::int32_t alpha,
-                                                                            bool always, int childNodes,
-                                                                            std::int32_t& evaluation,
-                                                                            std::int32_t& score) {
-    std::int32_t after;
-    if (!zivEvaluator().evaluateAfter(b, m, us, e, after)) {
-        if (!b.takesLastKing(m)) return Child::Unknown;
-        // The child finds its king gone before anything else (before the clock too), below
-        // alphaBeta as well.
-        enterNode();
-        score = kingLoss();
-        return Child::Scored;
-    }
-    evaluation = after;
-    // While the clock is watched, a child that would read it is searched, so that the clock is
-    // read at the same nodes.
-    if (timeCheck && nextNodesReadClock(childNodes)) return Child::Evaluated;
-    // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
-    const std::int32_t stand = us == WHITE ? after : -after;
-    if (!always && stand > alpha) return Child::Evaluated;
-    enterNode(childNodes);
-    score = stand;
-    return Child::Scored;
-}
+// The full-width node: alpha-beta over every pseudo-legal move, `depth` plies above the horizon.
+template <Colour Us, AlphaBetaNegamaxSearcher::Known K>
+std::int32_t AlphaBetaNegamaxSearcher::fullWidth(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
+                                                 std::int32_t e) {
+    // The shortcut makes only horizon children (its parent is at depth 1).
+    if constexpr (K == Known::Evaluation) PEL_ASSUME(depth == 0);
 
-template <Colour Us>
-std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    // Enter: count, kings, clock.
+    // Step 1. Count the node and empty its line. Every node counts itself, so that the count is
+    // the plain search's whatever path made the move.
     enterNode();
-    std::int32_t lost;
-    if (kingTaken<Us>(board, lost)) return lost;
-    if (clockStops()) return 0;
-    // Horizon: the capture search, or the static score without it.
-    if (depth <= 0) return useQuiescence ? quiesceFor<Us>(board, depth - 1, alpha, beta) : staticScore(board);
-    // Nothing is searched below a window that cannot be beaten; skip the generation too.
-    if (beta < -999999) return -INFINITY_SCORE;
 
-    // Moves: the captures one piece at a time, then the quiet moves, each group generated only
-    // once the moves before it have been searched without a cut-off.
+    // Step 2. A taken king ends the node before anything else: the side that lost it scores
+    // -KING_LOSS_SCORE. This is how an illegal move is refuted, and how mate is seen.
+    if constexpr (K == Known::Nothing) {
+        std::int32_t lost;
+        if (kingTaken<Us>(board, lost)) return lost;
+    }
+
+    // Step 3. Abort check: the clock and the monitor are read here, at the nodes where the plain
+    // search reads them; an abandoned pass returns anything, its scores are dropped.
+    if (clockStops()) return 0;
+
+    // Step 4. At the horizon the capture search takes over the same position (same side, no
+    // negation); without it the node stands pat.
+    if (depth <= 0) {
+        if (useQuiescence) return captureSearch<Us, K>(board, depth - 1, alpha, beta, e);
+        const std::int32_t evaluation = K == Known::Evaluation ? e : zivEvaluator().evaluate(board);
+        return Us == WHITE ? evaluation : -evaluation;
+    }
+
+    // Step 5. Nothing can be searched below a closed window: skip the generation too.
+    if (windowClosed(beta)) return -INFINITY_SCORE;
+
+    // Step 6. The moves: the captures one piece at a time, then the quiet moves, each group
+    // generated only once the moves before it have been searched without a cut-off.
     MoveBuffer buffer;
     AllMovesPicker<Us> picker(attackTables, board, buffer);
-    // At depth 1 each child is a horizon node: with the capture search it counts itself and its
-    // capture-search node, then stands pat when it can; without, it returns its static score.
-    const bool horizon = depth == 1;
-    const std::int32_t e = horizon ? zivEvaluator().evaluate(board) : 0;
-    const bool always = !useQuiescence || -1 < QUIESCENCE_LIMIT;
-    const int childNodes = useQuiescence ? 2 : 1;
+
+    // Step 7. At depth 1 every child is a horizon node, which the leaf shortcut may score from
+    // the move word: with the capture search it counts itself and its capture-search node (which
+    // searches captures at depth -1 unless that is past the limit), without it only itself.
+    const bool horizon = kLeafShortcut && depth == 1;
+    const std::int32_t eval = horizon ? zivEvaluator().evaluate(board) : 0;
+    const Leaves leaves{!useQuiescence || !searchesCaptures(-1), useQuiescence ? 2 : 1};
+
+    // Step 8. Search each move with the window narrowed by the best score so far; the first
+    // score at or above beta cuts off (fail-soft: the best score is returned as it is).
     std::int32_t best = -INFINITY_SCORE;
     while (const Move m = picker.next()) {
-        ++ply;
         alpha = std::max(alpha, best);
-        // Child: scored from the move word, searched on an evaluated board, or searched.
-        std::int32_t score;
-        Child child = Child::Unknown;
-        if (horizon) {
-            std::int32_t evaluation;
-            child = scoreChild(board, Us, m, e, alpha, always, childNodes, evaluation, score);
-            if (child == Child::Evaluated) {
-                // The horizon child's own node and its capture-search node, done without the king
-                // tests and the evaluation: its kings stand and its evaluation is known.
-                const std::int32_t change = evaluation - e;
-                board.doPrecheckedMove(m, Us, change);
-                score = -horizonEvaluated<~Us>(board, -beta, -alpha, evaluation);
-                board.undoPrecheckedMove(m, Us, change);
-            }
-        }
-        if (child == Child::Unknown) {
-            board.doMove(m);
-            score = -alphaBetaFor<~Us>(board, depth - 1, -beta, -alpha);
-            board.undoMove(m);
-        }
-        --ply;
-        // Best line and cut-off.
-        if (score > best) {
-            best = score;
-            recordPV(m);
-        }
+        const std::int32_t score = horizon ? shortcutChild<Us, false>(board, m, depth, alpha, beta, eval, leaves)
+                                           : searchChild<Us, false>(board, m, depth, alpha, beta);
+        raiseBest(best, score, m);
         if (best >= beta || aborted) return best;
     }
-    // Every move lost the king at once: no legal move. The specified search scores a stalemate
-    // as such a loss; with gui it is a draw.
-    if (gui && best == -(KING_LOSS_SCORE - (ply + 2))) return noLegalMove(board, best);
+
+    // Step 9. With gui, a king lost two plies below scores KING_LOSS_SCORE - (ply + 2): a best
+    // score of that loss means every move lost the king at once, no legal move. The plain search
+    // scores a stalemate as that loss; with gui it is a draw.
+    const std::int32_t everyMoveLostTheKing = -(KING_LOSS_SCORE - (ply + 2));
+    if (gui && best == everyMoveLostTheKing) return noLegalMove(board, best);
     return best;
 }
 
-template <Colour Us>
-std::int32_t AlphaBetaNegamaxSearcher::quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    // Enter: count, kings; then the node with its evaluation.
+// The capture-search node: stand pat or try the captures, `depth` at or below -1.
+template <Colour Us, AlphaBetaNegamaxSearcher::Known K>
+std::int32_t AlphaBetaNegamaxSearcher::captureSearch(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
+                                                     std::int32_t e) {
+    // Step 1. Count the node and empty its line.
     enterNode();
-    std::int32_t lost;
-    if (kingTaken<Us>(board, lost)) return lost;
-    return quiesceEvaluated<Us>(board, depth, alpha, beta, zivEvaluator().evaluate(board));
-}
 
-// alphaBeta at depth 0, then quiesce at depth -1, for a board whose kings stand and whose
-// evaluation is e: the same counts, the same clock reading, the same result.
-template <Colour Us>
-std::int32_t AlphaBetaNegamaxSearcher::horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta,
-                                                        std::int32_t e) {
-    // The horizon node: count, clock.
-    enterNode();
-    if (clockStops()) return 0;
-    if (!useQuiescence) return Us == WHITE ? e : -e;
-    // Its capture-search node.
-    enterNode();
-    return quiesceEvaluated<Us>(board, -1, alpha, beta, e);
-}
+    // Step 2. A taken king ends the node (a capture of the king is an ordinary capture here).
+    if constexpr (K == Known::Nothing) {
+        std::int32_t lost;
+        if (kingTaken<Us>(board, lost)) return lost;
+        e = zivEvaluator().evaluate(board);
+    }
 
-// The capture-search node after its count and king test, with its evaluation `e` known.
-template <Colour Us>
-std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
-                                                        std::int32_t e) {
+    // Step 3. Abort check, as in the full-width node.
     if (clockStops()) return 0;
-    // Stand pat: at the depth limit, or at or above beta (tested before generating, so that such
-    // nodes generate nothing).
+
+    // Step 4. Stand pat: the side to move may decline every capture. Past the depth limit, or
+    // when that already reaches beta, the node returns its static score and generates nothing.
     const std::int32_t stand = Us == WHITE ? e : -e;
-    if (depth < QUIESCENCE_LIMIT) return stand;
-    if (stand >= beta) return stand;
-    // Captures, one piece at a time: a cut-off spares the generation of the rest.
+    if (!searchesCaptures(depth) || stand >= beta) return stand;
+
+    // Step 5. The captures, one piece at a time: a cut-off spares the generation of the rest.
     CaptureBuffer buffer;
     CapturePicker<Us> picker(attackTables, board, buffer);
-    const bool always = depth - 1 < QUIESCENCE_LIMIT;
+
+    // Step 6. Every child is a capture-search node, which the leaf shortcut may score from the
+    // move word; it stands pat whatever its window once it is past the depth limit.
+    const Leaves leaves{!searchesCaptures(depth - 1), 1};
+
+    // Step 7. Search each capture with the window narrowed by the best score so far, the stand-
+    // pat score first; the first score at or above beta cuts off.
     std::int32_t best = stand;
     while (const Move m = picker.next()) {
-        ++ply;
         alpha = std::max(alpha, best);
-        // Child: scored from the move word, searched on an evaluated board, or searched.
-        std::int32_t evaluation, score;
-        const Child child = scoreChild(board, Us, m, e, alpha, always, 1, evaluation, score);
-        if (child == Child::Evaluated) {
-            // The child's count, done here: its kings stand and its evaluation is known. Every
-            // move here captures, and an evaluated one is a prechecked capture (Board::psqChangeOf).
-            const std::int32_t change = evaluation - e;
-            board.doPrecheckedCapture(m, Us, change);
-            enterNode();
-            score = -quiesceEvaluated<~Us>(board, depth - 1, -beta, -alpha, evaluation);
-            board.undoPrecheckedCapture(m, Us, change);
-        } else if (child == Child::Unknown) {
-            board.doMove(m);
-            score = -quiesceFor<~Us>(board, depth - 1, -beta, -alpha);
-            board.undoMove(m);
-        }
-        --ply;
-        // Best line and cut-off.
-        if (score > best) {
-            best = score;
-            recordPV(m);
-        }
+        const std::int32_t score = kLeafShortcut ? shortcutChild<Us, true>(board, m, depth, alpha, beta, e, leaves)
+                                                 : searchChild<Us, true>(board, m, depth, alpha, beta);
+        raiseBest(best, score, m);
         if (best >= beta || aborted) return best;
     }
     return best;
+}
+
+// The plain path: make the move, search the child at the next ply, unmake.
+template <Colour Us, bool kCaptures>
+PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::searchChild(Board& board, Move m, int depth,
+                                                                     std::int32_t alpha, std::int32_t beta) {
+    ++ply;
+    board.doMove(m);
+    const std::int32_t score = kCaptures ? -captureSearch<~Us, Known::Nothing>(board, depth - 1, -beta, -alpha)
+                                         : -fullWidth<~Us, Known::Nothing>(board, depth - 1, -beta, -alpha);
+    board.undoMove(m);
+    --ply;
+    return score;
+}
+
+// The leaf shortcut: the child scored from the move word, made on the prechecked path, or made
+// and searched as on the plain path. `e`: the node's evaluation.
+template <Colour Us, bool kCaptures>
+PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::shortcutChild(Board& board, Move m, int depth,
+                                                                       std::int32_t alpha, std::int32_t beta,
+                                                                       std::int32_t e, Leaves leaves) {
+    // Every capture-search move captures: the prechecked make needs no test of it.
+    if constexpr (kCaptures) PEL_ASSUME((m & CAPTURE) != 0);
+    ++ply;
+    const ChildScore child = scoreChild<Us>(board, m, e, alpha, leaves);
+    std::int32_t score = child.value;
+    if (child.how == Child::SearchPrechecked) {
+        const std::int32_t change = child.value - e;
+        board.doPrecheckedMove(m, Us, change);
+        score = kCaptures ? -captureSearch<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value)
+                          : -fullWidth<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value);
+        board.undoPrecheckedMove(m, Us, change);
+    } else if (child.how == Child::Search) {
+        --ply;
+        return searchChild<Us, kCaptures>(board, m, depth, alpha, beta);
+    }
+    --ply;
+    return score;
+}
+
+// A child that would only count itself (and, below a full-width node, its capture-search node)
+// and return its static score is scored from the move word: the same count, score and line
+// length as its search, without a make or an unmake. It is searched instead when the evaluator
+// cannot score its move without making it, when its stand-pat score does not reach its beta,
+// or when one of its nodes would read the clock.
+template <Colour Us>
+PEL_ALWAYS_INLINE AlphaBetaNegamaxSearcher::ChildScore AlphaBetaNegamaxSearcher::scoreChild(const Board& b, Move m,
+                                                                                            std::int32_t e,
+                                                                                            std::int32_t alpha,
+                                                                                            Leaves leaves) {
+    std::int32_t after;
+    if (!zivEvaluator().evaluateAfter(b, m, Us, e, after)) {
+        if (!b.takesLastKing(m)) return {Child::Search, 0};
+        // The child finds its king gone before anything else (before the clock too), below a
+        // full-width node as well.
+        enterNode();
+        return {Child::Scored, kingLoss()};
+    }
+    // While the clock is watched, a child that would read it is searched, so that the clock is
+    // read at the same nodes.
+    if (timeCheck && nextNodesReadClock(leaves.nodes)) return {Child::SearchPrechecked, after};
+    // The child's stand-pat score is -stand: it returns at once when that reaches its beta, -alpha.
+    const std::int32_t stand = Us == WHITE ? after : -after;
+    if (!leaves.standsPat && stand > alpha) return {Child::SearchPrechecked, after};
+    enterNode(leaves.nodes);
+    return {Child::Scored, stand};
 }
 
 void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int depth) {
