@@ -34,6 +34,16 @@ private:
     BitTables();
 };
 
+// The bit of each square as a constant table, for make and unmake: one load from a fixed
+// address, where a shift needs two words and several instructions on a 32-bit processor.
+struct SquareBitTable {
+    U64 v[64];
+    constexpr SquareBitTable() : v() {
+        for (int s = 0; s < 64; ++s) v[s] = U64(1) << s;
+    }
+};
+inline constexpr SquareBitTable kSquareBits{};
+
 // Index of the most significant set bit, or -1 for 0; 16-bit chunks from the top.
 inline int highestBit(U64 b) {
     const std::uint8_t* msb = BitTables::msb_table.v;

@@ -11,14 +11,17 @@ namespace pel {
 
 const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-Board::Board() : masks(BitTables::instance().masks), mailbox() {
+Board::Board() : mailbox() {
+    // The first board builds the bit tables, whose creation takes the start-up draws of the
+    // random generator.
+    BitTables::instance();
     enPassantStack.reserve(64);
     enPassantStack.push_back(0);
     setPositionWithString(START_POSITION);
 }
 
 Piece Board::pieceAtFromBitboards(Square s) const {
-    const U64 m = masks[s];
+    const U64 m = kSquareBits.v[s];
     const Colour c = (occupied[WHITE] & m) ? WHITE : BLACK;
     if (!(occupied[c] & m)) return EMPTY;
     for (const Kind kind : {PAWN, ROOK, BISHOP, KNIGHT, QUEEN})

@@ -37,7 +37,6 @@ struct Board {
     int flags = 0;
     // One byte per move made: the origin square of a pawn's two-square advance, else 0.
     std::vector<std::uint8_t> enPassantStack;
-    const U64* masks;
     // Piece code per square, kept beside the bitboards so that pieceAt is one load.
     std::uint8_t mailbox[64];
     // Material and square-table sum of all pieces but the kings (White positive), kept by the

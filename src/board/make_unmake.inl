@@ -44,7 +44,7 @@ inline bool isSpecialMove(Move w, Kind kind, Colour us) {
 template <int kKeep>
 PEL_ALWAYS_INLINE void Board::putPiece(Piece code, Colour c, Square s) {
     using namespace make_detail;
-    const U64 m = masks[s];
+    const U64 m = kSquareBits.v[s];
     pieces[code] |= m;
     occupied[c] |= m;
     if constexpr (kKeep & KEEP_ROTATED) setRot(*this, s);
@@ -55,7 +55,7 @@ PEL_ALWAYS_INLINE void Board::putPiece(Piece code, Colour c, Square s) {
 template <int kKeep>
 PEL_ALWAYS_INLINE void Board::removePiece(Piece code, Colour c, Square s) {
     using namespace make_detail;
-    const U64 m = masks[s];
+    const U64 m = kSquareBits.v[s];
     pieces[code] ^= m;
     occupied[c] ^= m;
     if constexpr (kKeep & KEEP_ROTATED) toggleRot(*this, s);
@@ -66,7 +66,7 @@ PEL_ALWAYS_INLINE void Board::removePiece(Piece code, Colour c, Square s) {
 template <int kKeep>
 PEL_ALWAYS_INLINE void Board::relocatePiece(Piece code, Colour c, Square from, Square to) {
     using namespace make_detail;
-    const U64 mf = masks[from], mt = masks[to];
+    const U64 mf = kSquareBits.v[from], mt = kSquareBits.v[to];
     moveBit(pieces[code], mf, mt);
     moveBit(occupied[c], mf, mt);
     if constexpr (kKeep & KEEP_ROTATED) {
@@ -226,7 +226,7 @@ inline bool Board::takesLastKing(Move w) const {
     const Colour us = colourOf(piece);
     if (piece == pieceOf(us, PAWN) && (w & EN_PASSANT)) return false;
     const Square to = moveTo(w);
-    return pieceAt(to) == pieceOf(~us, KING) && pieces[pieceOf(~us, KING)] == masks[to];
+    return pieceAt(to) == pieceOf(~us, KING) && pieces[pieceOf(~us, KING)] == kSquareBits.v[to];
 }
 
 }  // namespace pel
