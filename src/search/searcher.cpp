@@ -190,7 +190,7 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
 }
 
 AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator& e, const AttackTables& t)
-    : Searcher(i, e, t), pv(), pvLength(), pvText() {}
+    : Searcher(i, e, t), pvLength(), pvText(), pv() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
     const auto now = std::chrono::steady_clock::now();

@@ -279,12 +279,14 @@ private:
     // gui: the lines a pass prints after its "Analysed:" line count from the search's start.
     void printSummary();
 
-    CANMoveParser parser;
-    Move pv[PV_SIZE][PV_SIZE];
+    // The members the nodes use come first and the 1 MiB line table last, so that 32-bit ARM
+    // reaches them from the object's address with an immediate offset.
     int ply = 0;
     int pvLength[PV_SIZE];
-    char pvText[PV_SIZE];
     std::clock_t startTime = 0;
+    CANMoveParser parser;
+    char pvText[PV_SIZE];
+    Move pv[PV_SIZE][PV_SIZE];
 };
 
 }  // namespace pel
