@@ -206,7 +206,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator
     return aborted;
 }
 
-std::int32_t AlphaBetaNegamaxSearcher::kingLoss() const { return gui ? KING_LOSS_SCORE - ply : KING_LOSS_SCORE; }
+std::int32_t AlphaBetaNegamaxSearcher::kingLoss(int p) const { return gui ? KING_LOSS_SCORE - p : KING_LOSS_SCORE; }
 
 std::int32_t AlphaBetaNegamaxSearcher::noLegalMove(const Board& board, std::int32_t best) const {
     const Colour us = board.sideToMove();
@@ -380,19 +380,16 @@ PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::shortcutChild(Board& bo
                                                                        std::int32_t e, Leaves leaves) {
     // Every capture-search move captures: the prechecked make needs no test of it.
     if constexpr (kCaptures) PEL_ASSUME((m & CAPTURE) != 0);
-    ++ply;
     const ChildScore child = scoreChild<Us>(board, m, e, alpha, leaves);
-    std::int32_t score = child.value;
-    if (child.how == Child::SearchPrechecked) {
-        const std::int32_t change = child.value - e;
-        board.doPrecheckedMove(m, Us, change);
-        score = kCaptures ? -captureSearch<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value)
-                          : -fullWidth<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value);
-        board.undoPrecheckedMove(m, Us, change);
-    } else if (child.how == Child::Search) {
-        --ply;
-        return searchChild<Us, kCaptures>(board, m, depth, alpha, beta);
-    }
+    if (child.how == Child::Scored) return child.value;
+    if (child.how == Child::Search) return searchChild<Us, kCaptures>(board, m, depth, alpha, beta);
+    const std::int32_t change = child.value - e;
+    ++ply;
+    board.doPrecheckedMove(m, Us, change);
+    const std::int32_t score =
+        kCaptures ? -captureSearch<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value)
+                  : -fullWidth<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value);
+    board.undoPrecheckedMove(m, Us, change);
     --ply;
     return score;
 }
@@ -412,8 +409,8 @@ PEL_ALWAYS_INLINE AlphaBetaNegamaxSearcher::ChildScore AlphaBetaNegamaxSearcher:
         if (!b.takesLastKing(m)) return {Child::Search, 0};
         // The child finds its king gone before anything else (before the clock too), below a
         // full-width node as well.
-        enterNode();
-        return {Child::Scored, kingLoss()};
+        enterChild(1);
+        return {Child::Scored, kingLoss(ply + 1)};
     }
     // While the clock is watched, a child that would read it is searched, so that the clock is
     // read at the same nodes.
@@ -421,7 +418,7 @@ PEL_ALWAYS_INLINE AlphaBetaNegamaxSearcher::ChildScore AlphaBetaNegamaxSearcher:
     // The child's stand-pat score is -stand: it returns at once when that reaches its beta, -alpha.
     const std::int32_t stand = Us == WHITE ? after : -after;
     if (!leaves.standsPat && stand > alpha) return {Child::SearchPrechecked, after};
-    enterNode(leaves.nodes);
+    enterChild(leaves.nodes);
     return {Child::Scored, stand};
 }
 

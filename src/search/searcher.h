@@ -224,26 +224,32 @@ private:
     std::int32_t shortcutChild(Board& board, Move m, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e,
                                Leaves leaves);
 
-    // Every node starts here: it is counted, and its principal variation is empty. `count` > 1
-    // counts a node and the nodes below it that are done in one step.
-    void enterNode(int count = 1) {
+    // Every node starts here: it is counted, and its principal variation is empty. enterChild
+    // does it for a child that the shortcut scores without searching it, at the next ply, and
+    // `count` > 1 counts its capture-search node too.
+    void enterNode() {
         PEL_EXPECT(ply >= 0 && ply + 1 < PV_SIZE);
-        nodes += count;
+        nodes += 1;
         pvLength[ply] = ply;
     }
-    // The score of a king taken before the node at the current ply: with gui, less the ply, so
-    // that a nearer mate scores more. Out of line: the nodes that need it are few.
-    [[gnu::cold, gnu::noinline]] std::int32_t kingLoss() const;
+    void enterChild(int count) {
+        PEL_EXPECT(ply >= 0 && ply + 2 < PV_SIZE);
+        nodes += count;
+        pvLength[ply + 1] = ply + 1;
+    }
+    // The score of a king taken before the node at ply p: with gui, less the ply, so that a
+    // nearer mate scores more. Out of line: the nodes that need it are few.
+    [[gnu::cold, gnu::noinline]] std::int32_t kingLoss(int p) const;
     // A taken king ends a node before anything else: the side to move has lost its own king or
     // taken the other.
     template <Colour Us>
     bool kingTaken(const Board& b, std::int32_t& score) const {
         if (__builtin_expect(!b.whiteKing(), 0)) {
-            score = Us == WHITE ? -kingLoss() : kingLoss();
+            score = Us == WHITE ? -kingLoss(ply) : kingLoss(ply);
             return true;
         }
         if (__builtin_expect(!b.blackKing(), 0)) {
-            score = Us == WHITE ? kingLoss() : -kingLoss();
+            score = Us == WHITE ? kingLoss(ply) : -kingLoss(ply);
             return true;
         }
         return false;
