@@ -172,9 +172,9 @@ AlphaBetaNegamaxSearcher::Progress AlphaBetaNegamaxSearcher::progress() const {
     p.rootMoves = rootList ? static_cast<int>(rootList->size()) : 0;
     if (rootList && rootIndex >= 0 && rootIndex < p.rootMoves)
         p.current = (*rootList)[static_cast<std::size_t>(rootIndex)].move;
-    p.nodes = nodes;
+    p.nodes = nodes + recentNodes;
     p.ticks = passDepth ? ticksSince(startTime) : 0;
-    p.totalNodes = earlierNodes + nodes;
+    p.totalNodes = earlierNodes + nodes + recentNodes;
     p.totalTicks = passDepth ? ticksSince(searchStart) : 0;
     return p;
 }
@@ -193,6 +193,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator
     : Searcher(i, e, t), pvLength(), pvText(), pv() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
+    foldNodes();
     const auto now = std::chrono::steady_clock::now();
     if (hardLimit && passDepth > 3 && now - hardStart >= hardBudget) aborted = true;
     // The monitor is asked in every pass, so that it answers its input; a depth 1 pass always
@@ -227,7 +228,7 @@ SearchReport AlphaBetaNegamaxSearcher::report(std::int32_t score) const {
     r.score = score;
     r.mate = mateMoves(score);
     r.milliseconds = ticksSince(searchStart) / 1000;
-    r.nodes = earlierNodes + nodes;
+    r.nodes = earlierNodes + nodes + recentNodes;
     return r;
 }
 
@@ -243,13 +244,17 @@ void AlphaBetaNegamaxSearcher::printSummary() {
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    return board.whiteToMove() ? fullWidth<WHITE, Known::Nothing>(board, depth, alpha, beta)
-                               : fullWidth<BLACK, Known::Nothing>(board, depth, alpha, beta);
+    const std::int32_t score = board.whiteToMove() ? fullWidth<WHITE, Known::Nothing>(board, depth, alpha, beta)
+                                                   : fullWidth<BLACK, Known::Nothing>(board, depth, alpha, beta);
+    foldNodes();
+    return score;
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    return board.whiteToMove() ? captureSearch<WHITE, Known::Nothing>(board, depth, alpha, beta)
-                               : captureSearch<BLACK, Known::Nothing>(board, depth, alpha, beta);
+    const std::int32_t score = board.whiteToMove() ? captureSearch<WHITE, Known::Nothing>(board, depth, alpha, beta)
+                                                   : captureSearch<BLACK, Known::Nothing>(board, depth, alpha, beta);
+    foldNodes();
+    return score;
 }
 
 // The full-width node: alpha-beta over every pseudo-legal move, `depth` plies above the horizon.
@@ -261,6 +266,7 @@ std::int32_t AlphaBetaNegamaxSearcher::fullWidth(Board& board, int depth, std::i
 
     // Step 1. Count the node and empty its line. Every node counts itself, so that the count is
     // the plain search's whatever path made the move.
+    if constexpr (K == Known::Nothing) foldNodes();
     enterNode();
 
     // Step 2. A taken king ends the node before anything else: the side that lost it scores
@@ -428,6 +434,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
     // gui: the slots of the plies not reached stay negative (report's deepest ply).
     if (gui) std::fill(pvLength + 2, pvLength + PV_SIZE, -1);
     nodes = 0;
+    recentNodes = 0;
     aborted = false;
     startTime = processClock();
     std::int32_t best = -INFINITY_SCORE;

@@ -229,13 +229,19 @@ private:
     // `count` > 1 counts its capture-search node too.
     void enterNode() {
         PEL_EXPECT(ply >= 0 && ply + 1 < PV_SIZE);
-        nodes += 1;
+        recentNodes += 1;
         pvLength[ply] = ply;
     }
     void enterChild(int count) {
         PEL_EXPECT(ply >= 0 && ply + 2 < PV_SIZE);
-        nodes += count;
+        recentNodes += static_cast<std::uint32_t>(count);
         pvLength[ply + 1] = ply + 1;
+    }
+    // Brings `nodes` up to date: done by every full-width node that its parent made with
+    // doMove, by the root and the clock reading, and before alphaBeta and quiesce return.
+    void foldNodes() {
+        nodes += recentNodes;
+        recentNodes = 0;
     }
     // The score of a king taken before the node at ply p: with gui, less the ply, so that a
     // nearer mate scores more. Out of line: the nodes that need it are few.
@@ -259,9 +265,13 @@ private:
     std::int32_t noLegalMove(const Board& board, std::int32_t best) const;
     // The clock is read on a pass's first node and on every 4096th after it: at node numbers 1
     // modulo 4096. readsClock: the node just entered; nextNodesReadClock: one of the next
-    // `count` (1 or 2) nodes.
-    bool readsClock() const { return (nodes & 4095) == 1; }
-    bool nextNodesReadClock(int count) const { return (nodes & 4095) == 0 || (count == 2 && (nodes & 4095) == 4095); }
+    // `count` (1 or 2) nodes. The low bits of the count are those of the 32-bit sum.
+    std::uint32_t countModulo4096() const { return (static_cast<std::uint32_t>(nodes) + recentNodes) & 4095; }
+    bool readsClock() const { return countModulo4096() == 1; }
+    bool nextNodesReadClock(int count) const {
+        const std::uint32_t n = countModulo4096();
+        return n == 0 || (count == 2 && n == 4095);
+    }
     // At a node that may read the clock: true when the pass is to be abandoned.
     bool clockStops() { return timeCheck && (aborted || (readsClock() && checkpoint())); }
     // A score above the best so far becomes the best, and its move heads the node's line.
@@ -288,6 +298,9 @@ private:
     // The members the nodes use come first and the 1 MiB line table last, so that 32-bit ARM
     // reaches them from the object's address with an immediate offset.
     int ply = 0;
+    // The nodes counted since `nodes` was last brought up to date (foldNodes): the hot nodes
+    // add to a 32-bit count, where a 64-bit add takes six instructions on 32-bit ARM.
+    std::uint32_t recentNodes = 0;
     int pvLength[PV_SIZE];
     std::clock_t startTime = 0;
     CANMoveParser parser;
