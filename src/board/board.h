@@ -58,14 +58,16 @@ struct Board {
     PEL_ALWAYS_INLINE void undoMove(Move m);
     // doMove and undoMove for a move that psqChangeOf(m, us, change) accepted and that captures: a
     // pawn, knight, bishop or rook or queen takes an opposing pawn to queen without promoting.
-    // Same board as doMove and undoMove, with none of their tests.
+    // Same board as doMove and undoMove, with none of their tests; the undo sets the flags back
+    // to `flagsBefore`, the caller's copy of them from before the make, instead of deriving them
+    // from the word again.
     // `us`: the mover's colour (the side to move), known to the caller.
     PEL_ALWAYS_INLINE void doPrecheckedCapture(Move m, Colour us, std::int32_t change);
-    PEL_ALWAYS_INLINE void undoPrecheckedCapture(Move m, Colour us, std::int32_t change);
+    PEL_ALWAYS_INLINE void undoPrecheckedCapture(Move m, Colour us, std::int32_t change, int flagsBefore);
     // The same for any move that psqChangeOf accepted: a prechecked capture, or a pawn to queen
     // moving to an empty square without promoting.
     PEL_ALWAYS_INLINE void doPrecheckedMove(Move m, Colour us, std::int32_t change);
-    PEL_ALWAYS_INLINE void undoPrecheckedMove(Move m, Colour us, std::int32_t change);
+    PEL_ALWAYS_INLINE void undoPrecheckedMove(Move m, Colour us, std::int32_t change, int flagsBefore);
     // The change doMove(m) would make to psqScore, told without making the move, for a move of
     // a pawn, knight, bishop, rook or queen that neither promotes, nor takes en passant, nor
     // takes a king (the king squares stay as they are); false for every other word.
@@ -105,7 +107,7 @@ private:
     template <bool kCapture>
     PEL_ALWAYS_INLINE void doPrechecked(Move m, Colour us, std::int32_t change);
     template <bool kCapture>
-    PEL_ALWAYS_INLINE void undoPrechecked(Move m, Colour us, std::int32_t change);
+    PEL_ALWAYS_INLINE void undoPrechecked(Move m, Colour us, std::int32_t change, int flagsBefore);
     template <int kKeep>
     void restorePiece(Piece code, Square s);
     // The board part of doMove and undoMove for promotions, en passant captures and castling, out

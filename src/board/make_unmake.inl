@@ -169,11 +169,10 @@ PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, Colour us, std::int32_t chang
 }
 
 template <bool kCapture>
-PEL_ALWAYS_INLINE void Board::undoPrechecked(Move w, Colour us, std::int32_t change) {
+PEL_ALWAYS_INLINE void Board::undoPrechecked(Move w, Colour us, std::int32_t change, int flagsBefore) {
     using namespace make_detail;
     enPassantStack.pop_back();
-    if (w & CLEARS_ANY) flags |= rightsOfWord(w);
-    flags ^= WHITE_TO_MOVE;
+    flags = flagsBefore;
     const Piece piece = movePiece(w);
     const Square from = moveFrom(w), to = moveTo(w);
     if (kCapture) {
@@ -189,8 +188,8 @@ PEL_ALWAYS_INLINE void Board::undoPrechecked(Move w, Colour us, std::int32_t cha
 PEL_ALWAYS_INLINE void Board::doPrecheckedCapture(Move w, Colour us, std::int32_t change) {
     doPrechecked<true>(w, us, change);
 }
-PEL_ALWAYS_INLINE void Board::undoPrecheckedCapture(Move w, Colour us, std::int32_t change) {
-    undoPrechecked<true>(w, us, change);
+PEL_ALWAYS_INLINE void Board::undoPrecheckedCapture(Move w, Colour us, std::int32_t change, int flagsBefore) {
+    undoPrechecked<true>(w, us, change, flagsBefore);
 }
 
 PEL_ALWAYS_INLINE void Board::doPrecheckedMove(Move w, Colour us, std::int32_t change) {
@@ -198,9 +197,9 @@ PEL_ALWAYS_INLINE void Board::doPrecheckedMove(Move w, Colour us, std::int32_t c
     else doPrechecked<false>(w, us, change);
 }
 
-PEL_ALWAYS_INLINE void Board::undoPrecheckedMove(Move w, Colour us, std::int32_t change) {
-    if (w & CAPTURE) undoPrechecked<true>(w, us, change);
-    else undoPrechecked<false>(w, us, change);
+PEL_ALWAYS_INLINE void Board::undoPrecheckedMove(Move w, Colour us, std::int32_t change, int flagsBefore) {
+    if (w & CAPTURE) undoPrechecked<true>(w, us, change, flagsBefore);
+    else undoPrechecked<false>(w, us, change, flagsBefore);
 }
 
 PEL_ALWAYS_INLINE bool Board::psqChangeOf(Move w, Colour us, std::int32_t& change) const {

@@ -390,12 +390,13 @@ PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::shortcutChild(Board& bo
     if (child.how == Child::Scored) return child.value;
     if (child.how == Child::Search) return searchChild<Us, kCaptures>(board, m, depth, alpha, beta);
     const std::int32_t change = child.value - e;
+    const int flags = board.flags;
     ++ply;
     board.doPrecheckedMove(m, Us, change);
     const std::int32_t score =
         kCaptures ? -captureSearch<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value)
                   : -fullWidth<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value);
-    board.undoPrecheckedMove(m, Us, change);
+    board.undoPrecheckedMove(m, Us, change, flags);
     --ply;
     return score;
 }

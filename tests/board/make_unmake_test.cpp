@@ -104,7 +104,7 @@ TEST(MakeUnmake, PrecheckedMovesMatchDoMove) {
                         Board viaCapture(b);
                         viaCapture.doPrecheckedCapture(m, us, change);
                         ASSERT_TRUE(same(viaMove, viaCapture)) << text << " " << describe(m);
-                        viaCapture.undoPrecheckedCapture(m, us, change);
+                        viaCapture.undoPrecheckedCapture(m, us, change, b.flags);
                         ASSERT_TRUE(same(b, viaCapture)) << text << " undo " << describe(m);
                         ++captures;
                     } else {
@@ -113,7 +113,7 @@ TEST(MakeUnmake, PrecheckedMovesMatchDoMove) {
                     Board viaPrechecked(b);
                     viaPrechecked.doPrecheckedMove(m, us, change);
                     ASSERT_TRUE(same(viaMove, viaPrechecked)) << text << " " << describe(m);
-                    viaPrechecked.undoPrecheckedMove(m, us, change);
+                    viaPrechecked.undoPrecheckedMove(m, us, change, b.flags);
                     ASSERT_TRUE(same(b, viaPrechecked)) << text << " undo " << describe(m);
                 }
                 b.doMove(moves[rng.next(static_cast<unsigned>(moves.size()))]);
