@@ -90,7 +90,7 @@ inline void Board::restorePiece(Piece code, Square s) {
 
 PEL_ALWAYS_INLINE void Board::doMove(Move w) {
     using namespace make_detail;
-    enPassantStack.push_back(0);
+    enPassantStack.emplace_back();
     if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
 
     const Piece piece = movePiece(w);
@@ -152,7 +152,7 @@ PEL_ALWAYS_INLINE void Board::doPrechecked(Move w, Colour us, std::int32_t chang
         std::int32_t c;
         return psqChangeOf(w, us, c) && c == change;
     }());
-    enPassantStack.push_back(0);
+    enPassantStack.emplace_back();
     if (w & CLEARS_ANY) flags &= ~rightsOfWord(w);  // most words carry no right bit
     const Piece piece = movePiece(w);
     const Square from = moveFrom(w), to = moveTo(w);
