@@ -116,11 +116,12 @@ PEL_ALWAYS_INLINE PieceCaptures<Us>::PieceCaptures(const AttackTables* const& ta
     if (b.enPassantOrigin() != 0) capturingPawns = pawns;
     else if (Us == WHITE) capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
     else capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
-    // A king that attacks no opposing piece is left out too (one lookup here instead of a visit
-    // in the loop of next; most kings capture nothing).
+    // White's king, which stands among the first pieces visited (rank 1 comes first), is left
+    // out too when it attacks no opposing piece: one lookup here instead of a visit in the loop
+    // of next. Black's comes among the last, after most cut-offs, and is visited as it comes.
     U64 silent = 0;
     const U64 kings = b.pieces[pieceOf(Us, KING)];
-    if (kings) {
+    if (Us == WHITE && kings) {
         const Square s = topBit(kings);
         if (!(t.king_attacks[s] & opp) && kings == t.masks[s]) silent = kings;
     }
