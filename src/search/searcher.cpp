@@ -244,21 +244,27 @@ void AlphaBetaNegamaxSearcher::printSummary() {
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    const std::int32_t score = board.whiteToMove() ? fullWidth<WHITE, Known::Nothing>(board, depth, alpha, beta)
-                                                   : fullWidth<BLACK, Known::Nothing>(board, depth, alpha, beta);
+    const std::int32_t score =
+        timeCheck ? (board.whiteToMove() ? fullWidth<WHITE, Known::Nothing, true>(board, depth, alpha, beta)
+                                         : fullWidth<BLACK, Known::Nothing, true>(board, depth, alpha, beta))
+                  : (board.whiteToMove() ? fullWidth<WHITE, Known::Nothing, false>(board, depth, alpha, beta)
+                                         : fullWidth<BLACK, Known::Nothing, false>(board, depth, alpha, beta));
     foldNodes();
     return score;
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    const std::int32_t score = board.whiteToMove() ? captureSearch<WHITE, Known::Nothing>(board, depth, alpha, beta)
-                                                   : captureSearch<BLACK, Known::Nothing>(board, depth, alpha, beta);
+    const std::int32_t score =
+        timeCheck ? (board.whiteToMove() ? captureSearch<WHITE, Known::Nothing, true>(board, depth, alpha, beta)
+                                         : captureSearch<BLACK, Known::Nothing, true>(board, depth, alpha, beta))
+                  : (board.whiteToMove() ? captureSearch<WHITE, Known::Nothing, false>(board, depth, alpha, beta)
+                                         : captureSearch<BLACK, Known::Nothing, false>(board, depth, alpha, beta));
     foldNodes();
     return score;
 }
 
 // The full-width node: alpha-beta over every pseudo-legal move, `depth` plies above the horizon.
-template <Colour Us, AlphaBetaNegamaxSearcher::Known K>
+template <Colour Us, AlphaBetaNegamaxSearcher::Known K, bool kWatched>
 std::int32_t AlphaBetaNegamaxSearcher::fullWidth(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
                                                  std::int32_t e) {
     // The shortcut makes only horizon children (its parent is at depth 1).
@@ -278,12 +284,12 @@ std::int32_t AlphaBetaNegamaxSearcher::fullWidth(Board& board, int depth, std::i
 
     // Step 3. Abort check: the clock and the monitor are read here, at the nodes where the plain
     // search reads them; an abandoned pass returns anything, its scores are dropped.
-    if (clockStops()) return 0;
+    if (clockStops<kWatched>()) return 0;
 
     // Step 4. At the horizon the capture search takes over the same position (same side, no
     // negation); without it the node stands pat.
     if (depth <= 0) {
-        if (useQuiescence) return captureSearch<Us, K>(board, depth - 1, alpha, beta, e);
+        if (useQuiescence) return captureSearch<Us, K, kWatched>(board, depth - 1, alpha, beta, e);
         const std::int32_t evaluation = K == Known::Evaluation ? e : zivEvaluator().evaluate(board);
         return Us == WHITE ? evaluation : -evaluation;
     }
@@ -304,14 +310,16 @@ std::int32_t AlphaBetaNegamaxSearcher::fullWidth(Board& board, int depth, std::i
     const Leaves leaves{!useQuiescence || !searchesCaptures(-1), useQuiescence ? 2 : 1};
 
     // Step 8. Search each move with the window narrowed by the best score so far; the first
-    // score at or above beta cuts off (fail-soft: the best score is returned as it is).
+    // score at or above beta cuts off (fail-soft: the best score is returned as it is), and an
+    // abandoned pass stops.
     std::int32_t best = -INFINITY_SCORE;
     while (const Move m = picker.next()) {
         alpha = std::max(alpha, best);
-        const std::int32_t score = horizon ? shortcutChild<Us, false>(board, m, depth, alpha, beta, eval, leaves)
-                                           : searchChild<Us, false>(board, m, depth, alpha, beta);
+        const std::int32_t score = horizon
+                                       ? shortcutChild<Us, false, kWatched>(board, m, depth, alpha, beta, eval, leaves)
+                                       : searchChild<Us, false, kWatched>(board, m, depth, alpha, beta);
         raiseBest(best, score, m);
-        if (best >= beta || aborted) return best;
+        if (best >= beta || (kWatched && aborted)) return best;
     }
 
     // Step 9. With gui, a king lost two plies below scores KING_LOSS_SCORE - (ply + 2): a best
@@ -323,7 +331,7 @@ std::int32_t AlphaBetaNegamaxSearcher::fullWidth(Board& board, int depth, std::i
 }
 
 // The capture-search node: stand pat or try the captures, `depth` at or below -1.
-template <Colour Us, AlphaBetaNegamaxSearcher::Known K>
+template <Colour Us, AlphaBetaNegamaxSearcher::Known K, bool kWatched>
 std::int32_t AlphaBetaNegamaxSearcher::captureSearch(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
                                                      std::int32_t e) {
     // Step 1. Count the node and empty its line.
@@ -337,7 +345,7 @@ std::int32_t AlphaBetaNegamaxSearcher::captureSearch(Board& board, int depth, st
     }
 
     // Step 3. Abort check, as in the full-width node.
-    if (clockStops()) return 0;
+    if (clockStops<kWatched>()) return 0;
 
     // Step 4. Stand pat: the side to move may decline every capture. Past the depth limit, or
     // when that already reaches beta, the node returns its static score and generates nothing.
@@ -357,22 +365,24 @@ std::int32_t AlphaBetaNegamaxSearcher::captureSearch(Board& board, int depth, st
     std::int32_t best = stand;
     while (const Move m = picker.next()) {
         alpha = std::max(alpha, best);
-        const std::int32_t score = kLeafShortcut ? shortcutChild<Us, true>(board, m, depth, alpha, beta, e, leaves)
-                                                 : searchChild<Us, true>(board, m, depth, alpha, beta);
+        const std::int32_t score = kLeafShortcut
+                                       ? shortcutChild<Us, true, kWatched>(board, m, depth, alpha, beta, e, leaves)
+                                       : searchChild<Us, true, kWatched>(board, m, depth, alpha, beta);
         raiseBest(best, score, m);
-        if (best >= beta || aborted) return best;
+        if (best >= beta || (kWatched && aborted)) return best;
     }
     return best;
 }
 
 // The plain path: make the move, search the child at the next ply, unmake.
-template <Colour Us, bool kCaptures>
+template <Colour Us, bool kCaptures, bool kWatched>
 PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::searchChild(Board& board, Move m, int depth,
                                                                      std::int32_t alpha, std::int32_t beta) {
     ++ply;
     board.doMove(m);
-    const std::int32_t score = kCaptures ? -captureSearch<~Us, Known::Nothing>(board, depth - 1, -beta, -alpha)
-                                         : -fullWidth<~Us, Known::Nothing>(board, depth - 1, -beta, -alpha);
+    const std::int32_t score = kCaptures
+                                   ? -captureSearch<~Us, Known::Nothing, kWatched>(board, depth - 1, -beta, -alpha)
+                                   : -fullWidth<~Us, Known::Nothing, kWatched>(board, depth - 1, -beta, -alpha);
     board.undoMove(m);
     --ply;
     return score;
@@ -380,22 +390,22 @@ PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::searchChild(Board& boar
 
 // The leaf shortcut: the child scored from the move word, made on the prechecked path, or made
 // and searched as on the plain path. `e`: the node's evaluation.
-template <Colour Us, bool kCaptures>
+template <Colour Us, bool kCaptures, bool kWatched>
 PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::shortcutChild(Board& board, Move m, int depth,
                                                                        std::int32_t alpha, std::int32_t beta,
                                                                        std::int32_t e, Leaves leaves) {
     // Every capture-search move captures: the prechecked make needs no test of it.
     if constexpr (kCaptures) PEL_ASSUME((m & CAPTURE) != 0);
-    const ChildScore child = scoreChild<Us>(board, m, e, alpha, leaves);
+    const ChildScore child = scoreChild<Us, kWatched>(board, m, e, alpha, leaves);
     if (child.how == Child::Scored) return child.value;
-    if (child.how == Child::Search) return searchChild<Us, kCaptures>(board, m, depth, alpha, beta);
+    if (child.how == Child::Search) return searchChild<Us, kCaptures, kWatched>(board, m, depth, alpha, beta);
     const std::int32_t change = child.value - e;
     const int flags = board.flags;
     ++ply;
     board.doPrecheckedMove(m, Us, change);
     const std::int32_t score =
-        kCaptures ? -captureSearch<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value)
-                  : -fullWidth<~Us, Known::Evaluation>(board, depth - 1, -beta, -alpha, child.value);
+        kCaptures ? -captureSearch<~Us, Known::Evaluation, kWatched>(board, depth - 1, -beta, -alpha, child.value)
+                  : -fullWidth<~Us, Known::Evaluation, kWatched>(board, depth - 1, -beta, -alpha, child.value);
     board.undoPrecheckedMove(m, Us, change, flags);
     --ply;
     return score;
@@ -406,7 +416,7 @@ PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::shortcutChild(Board& bo
 // length as its search, without a make or an unmake. It is searched instead when the evaluator
 // cannot score its move without making it, when its stand-pat score does not reach its beta,
 // or when one of its nodes would read the clock.
-template <Colour Us>
+template <Colour Us, bool kWatched>
 PEL_ALWAYS_INLINE AlphaBetaNegamaxSearcher::ChildScore AlphaBetaNegamaxSearcher::scoreChild(const Board& b, Move m,
                                                                                             std::int32_t e,
                                                                                             std::int32_t alpha,
@@ -421,7 +431,7 @@ PEL_ALWAYS_INLINE AlphaBetaNegamaxSearcher::ChildScore AlphaBetaNegamaxSearcher:
     }
     // While the clock is watched, a child that would read it is searched, so that the clock is
     // read at the same nodes.
-    if (timeCheck && nextNodesReadClock(leaves.nodes)) return {Child::SearchPrechecked, after};
+    if (kWatched && nextNodesReadClock(leaves.nodes)) return {Child::SearchPrechecked, after};
     // The child's stand-pat score is -stand: it returns at once when that reaches its beta, -alpha.
     const std::int32_t stand = Us == WHITE ? after : -after;
     if (!leaves.standsPat && stand > alpha) return {Child::SearchPrechecked, after};

@@ -185,10 +185,13 @@ private:
     };
     // The two node routines, compiled for each side to move (Us == board.sideToMove()) and for
     // what the parent knows; their children are compiled for the other side. `e`: the
-    // evaluation (White's view) with Known::Evaluation, else unused.
-    template <Colour Us, Known K>
+    // evaluation (White's view) with Known::Evaluation, else unused. kWatched: the pass reads the
+    // clock and the monitor (timeCheck), fixed for a pass; compiled both ways, so that a pass
+    // with nothing to watch (the benchmark, fixed depths, a budget's first passes) tests for
+    // neither the clock nor an abandoned pass at its nodes.
+    template <Colour Us, Known K, bool kWatched>
     std::int32_t fullWidth(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e = 0);
-    template <Colour Us, Known K>
+    template <Colour Us, Known K, bool kWatched>
     std::int32_t captureSearch(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e = 0);
 
     // The children a node scores with the leaf shortcut: those of a full-width node at depth 1
@@ -212,15 +215,15 @@ private:
     };
     // The shortcut's verdict on the child after m, for the node at b whose evaluation is e;
     // `alpha`: the node's bound, which the child gets as -beta.
-    template <Colour Us>
+    template <Colour Us, bool kWatched>
     ChildScore scoreChild(const Board& b, Move m, std::int32_t e, std::int32_t alpha, Leaves leaves);
     // The score of the child after m, at the next ply, for the side to move: searchChild makes
     // the move and searches the child (the plain path); shortcutChild takes it as scoreChild says
     // and falls back on searchChild. kCaptures: the child is a capture-search node at depth - 1,
     // else a full-width node.
-    template <Colour Us, bool kCaptures>
+    template <Colour Us, bool kCaptures, bool kWatched>
     std::int32_t searchChild(Board& board, Move m, int depth, std::int32_t alpha, std::int32_t beta);
-    template <Colour Us, bool kCaptures>
+    template <Colour Us, bool kCaptures, bool kWatched>
     std::int32_t shortcutChild(Board& board, Move m, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e,
                                Leaves leaves);
 
@@ -272,8 +275,12 @@ private:
         const std::uint32_t n = countModulo4096();
         return n == 0 || (count == 2 && n == 4095);
     }
-    // At a node that may read the clock: true when the pass is to be abandoned.
-    bool clockStops() { return timeCheck && (aborted || (readsClock() && checkpoint())); }
+    // At a node that may read the clock: true when the pass is to be abandoned; never in a pass
+    // that is not watched.
+    template <bool kWatched>
+    bool clockStops() {
+        return kWatched && (aborted || (readsClock() && checkpoint()));
+    }
     // A score above the best so far becomes the best, and its move heads the node's line.
     void raiseBest(std::int32_t& best, std::int32_t score, Move m) {
         if (score > best) {
