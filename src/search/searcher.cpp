@@ -314,12 +314,10 @@ std::int32_t AlphaBetaNegamaxSearcher::fullWidth(Board& board, int depth, std::i
     // abandoned pass stops.
     std::int32_t best = -INFINITY_SCORE;
     while (const Move m = picker.next()) {
-        alpha = std::max(alpha, best);
         const std::int32_t score = horizon
                                        ? shortcutChild<Us, false, kWatched>(board, m, depth, alpha, beta, eval, leaves)
                                        : searchChild<Us, false, kWatched>(board, m, depth, alpha, beta);
-        raiseBest(best, score, m);
-        if (best >= beta || (kWatched && aborted)) return best;
+        if (raiseBest(score, m, best, alpha, beta) || (kWatched && aborted)) return best;
     }
 
     // Step 9. With gui, a king lost two plies below scores KING_LOSS_SCORE - (ply + 2): a best
@@ -363,13 +361,12 @@ std::int32_t AlphaBetaNegamaxSearcher::captureSearch(Board& board, int depth, st
     // Step 7. Search each capture with the window narrowed by the best score so far, the stand-
     // pat score first; the first score at or above beta cuts off.
     std::int32_t best = stand;
+    alpha = std::max(alpha, best);
     while (const Move m = picker.next()) {
-        alpha = std::max(alpha, best);
         const std::int32_t score = kLeafShortcut
                                        ? shortcutChild<Us, true, kWatched>(board, m, depth, alpha, beta, e, leaves)
                                        : searchChild<Us, true, kWatched>(board, m, depth, alpha, beta);
-        raiseBest(best, score, m);
-        if (best >= beta || (kWatched && aborted)) return best;
+        if (raiseBest(score, m, best, alpha, beta) || (kWatched && aborted)) return best;
     }
     return best;
 }

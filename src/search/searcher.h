@@ -281,12 +281,15 @@ private:
     bool clockStops() {
         return kWatched && (aborted || (readsClock() && checkpoint()));
     }
-    // A score above the best so far becomes the best, and its move heads the node's line.
-    void raiseBest(std::int32_t& best, std::int32_t score, Move m) {
-        if (score > best) {
-            best = score;
-            recordPV(m);
-        }
+    // A score above the best so far becomes the best, its move heads the node's line and the
+    // window narrows to it for the next moves; true when it reaches beta, a cut-off. Only a new
+    // best can cut off: the node starts below beta.
+    bool raiseBest(std::int32_t score, Move m, std::int32_t& best, std::int32_t& alpha, std::int32_t beta) {
+        if (score <= best) return false;
+        best = score;
+        recordPV(m);
+        alpha = std::max(alpha, best);
+        return best >= beta;
     }
     void recordPV(Move m) {
         const int p = ply;
