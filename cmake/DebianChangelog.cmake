@@ -1,10 +1,10 @@
 # The Debian changelog from NEWS.
-#   cmake -DNEWS=FILE -DOUTPUT=FILE -DMAINTAINER="Name <address>" -P DebianChangelog.cmake
+#   cmake -DNEWS=FILE -DOUTPUT=FILE -DMAINTAINER="Name <address>" [-DREVISION=-1] -P DebianChangelog.cmake
 #
 # NEWS holds one entry per version, newest first: a line "VERSION (YYYY-MM-DD)" and below it
 # the entry's lines, indented ("  * ..."), up to the next version line. Lines before the first
 # version line are the file's preamble. Each entry becomes
-#   pellandor (VERSION) unstable; urgency=medium
+#   pellandor (VERSION) unstable; urgency=medium        (VERSIONREVISION with a Debian revision)
 #   <the entry's lines>
 #    -- MAINTAINER  Www, DD Mmm YYYY 00:00:00 +0000
 cmake_policy(VERSION 3.16)
@@ -52,7 +52,7 @@ macro(close_entry)
     if(NOT text STREQUAL "")
       string(APPEND text "\n")
     endif()
-    string(APPEND text "pellandor (${version}) unstable; urgency=medium\n\n${entry}\n\n -- ${MAINTAINER}  ${date}\n")
+    string(APPEND text "pellandor (${version}${REVISION}) unstable; urgency=medium\n\n${entry}\n\n -- ${MAINTAINER}  ${date}\n")
   endif()
 endmacro()
 foreach(line IN LISTS lines)

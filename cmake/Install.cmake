@@ -7,6 +7,7 @@
 #   <prefix>/share/games/plugins/logos/pellandor.png           the logo xboard shows beside the clock
 #   <prefix>/share/doc/pellandor/{README.md.gz,copyright,changelog.gz}
 #                                                              the manual, the notices, the changes
+# The engine is installed unstripped (cmake --install --strip and CPack strip it).
 # xboard scans /usr/share/games/plugins and /usr/local/share/games/plugins, so the plugin is found
 # for the prefixes /usr (the package) and /usr/local (the default of cmake --install).
 # The perft and book tools are development tools and are not installed.
@@ -19,6 +20,8 @@ set(PELLANDOR_INSTALL_PLUGINDIR "${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboa
     "Directory of the xboard plugin file, relative to the prefix")
 set(PELLANDOR_INSTALL_LOGODIR "${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/logos")
 set(PELLANDOR_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/pellandor")
+# A Debian source build installs debian/changelog and NEWS with debhelper instead.
+option(PELLANDOR_INSTALL_CHANGELOG "Install the changelog made from NEWS, signed by the package maintainer" ON)
 
 set(PELLANDOR_PACKAGING_DIR "${CMAKE_SOURCE_DIR}/packaging")
 set(PELLANDOR_PKG_DIR "${CMAKE_BINARY_DIR}/pkg")
@@ -71,21 +74,30 @@ function(pellandor_gzip output input)
     VERBATIM)
 endfunction()
 pellandor_gzip("${PELLANDOR_MAN_GZ}" "${CMAKE_SOURCE_DIR}/doc/pellandor.6")
-pellandor_gzip("${PELLANDOR_CHANGELOG_GZ}" "${PELLANDOR_CHANGELOG}")
 pellandor_gzip("${PELLANDOR_README_GZ}" "${PELLANDOR_MANUAL}")
-add_custom_target(pellandor-install-files ALL
-  DEPENDS "${PELLANDOR_MAN_GZ}" "${PELLANDOR_CHANGELOG_GZ}" "${PELLANDOR_README_GZ}")
+set(PELLANDOR_INSTALL_FILES "${PELLANDOR_MAN_GZ}" "${PELLANDOR_README_GZ}")
+if(PELLANDOR_INSTALL_CHANGELOG)
+  pellandor_gzip("${PELLANDOR_CHANGELOG_GZ}" "${PELLANDOR_CHANGELOG}")
+  list(APPEND PELLANDOR_INSTALL_FILES "${PELLANDOR_CHANGELOG_GZ}")
+endif()
+add_custom_target(pellandor-install-files ALL DEPENDS ${PELLANDOR_INSTALL_FILES})
 
 install(TARGETS pellandor RUNTIME DESTINATION "${PELLANDOR_INSTALL_GAMESDIR}")
-# Stripped as Debian's dh_strip does: no symbols, no .comment and .note sections.
-install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-  --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PELLANDOR_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:pellandor>\"
-  COMMAND_ERROR_IS_FATAL ANY)")
+# The engine is installed as built, symbols and debug information included: stripping is the
+# packager's step (Debian's dh_strip, which keeps them in the -dbgsym package). cmake --install
+# --strip and CPack strip it as dh_strip does: no symbols, no .comment and .note sections.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+    --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PELLANDOR_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:pellandor>\"
+    COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 install(FILES "${PELLANDOR_MAN_GZ}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${PELLANDOR_PACKAGING_DIR}/pellandor.eng" DESTINATION "${PELLANDOR_INSTALL_PLUGINDIR}")
 install(FILES "${PELLANDOR_PACKAGING_DIR}/pellandor.png" DESTINATION "${PELLANDOR_INSTALL_LOGODIR}")
-install(FILES "${PELLANDOR_PACKAGING_DIR}/copyright" "${PELLANDOR_CHANGELOG_GZ}" "${PELLANDOR_README_GZ}"
-        DESTINATION "${PELLANDOR_INSTALL_DOCDIR}")
+install(FILES "${PELLANDOR_PACKAGING_DIR}/copyright" "${PELLANDOR_README_GZ}" DESTINATION "${PELLANDOR_INSTALL_DOCDIR}")
+if(PELLANDOR_INSTALL_CHANGELOG)
+  install(FILES "${PELLANDOR_CHANGELOG_GZ}" DESTINATION "${PELLANDOR_INSTALL_DOCDIR}")
+endif()
 # xboard adds the engines whose plugin file is newer than its saved settings: date the file
 # to the installation, not to the source.
 install(CODE "file(TOUCH \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PELLANDOR_INSTALL_PLUGINDIR}/pellandor.eng\")")
@@ -104,8 +116,8 @@ Communication Protocol) and UCI, searches with alpha-beta and a capture
 search, and can open from a built-in book of several thousand lines.
 The package registers the engine in xboard's list of installed engines.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-# The engine is stripped by the install code above.
-set(CPACK_STRIP_FILES OFF)
+# Stripped by the install code above (CPack runs it as cmake --install --strip).
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")

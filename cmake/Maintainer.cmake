@@ -1,7 +1,8 @@
 # The Debian packages' maintainer, "Name <address>": the packager, as Debian's dch finds them,
 # DEBFULLNAME and DEBEMAIL from the environment (DEBEMAIL may hold "Name <address>" itself), else
 # NAME and EMAIL; without them the committer of the checked-out commit (the same on every
-# machine), and outside a git checkout the login name at the machine's full host name.
+# machine), in a source tarball the committer of its commit (packaging/committer, which git
+# archive fills in), and elsewhere the login name at the machine's full host name.
 # Included by Install.cmake; run alone it prints the result:
 #   cmake -P Maintainer.cmake
 cmake_policy(VERSION 3.16)
@@ -35,6 +36,15 @@ function(pellandor_maintainer out)
         endif()
         set(address "${CMAKE_MATCH_2}")
       endif()
+    endif()
+  endif()
+  if(address STREQUAL "" AND EXISTS "${PELLANDOR_MAINTAINER_ROOT}/packaging/committer")
+    file(STRINGS "${PELLANDOR_MAINTAINER_ROOT}/packaging/committer" committer LIMIT_COUNT 1)
+    if(committer MATCHES "^([^<>$]*[^<>$ ]) <([^<> ]+)>$")
+      if(name STREQUAL "")
+        set(name "${CMAKE_MATCH_1}")
+      endif()
+      set(address "${CMAKE_MATCH_2}")
     endif()
   endif()
   set(login "$ENV{LOGNAME}")

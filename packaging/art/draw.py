@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws Pellandor's logo and icon: a white pawn on a dark square, as PNG and ICO files.
 
-    packaging/art/draw.py    writes packaging/pellandor.png (the xboard logo, 100 x 50)
+    packaging/art/draw.py    writes packaging/pellandor.png (the xboard logo, 100 x 50),
+                             packaging/windows/logo.bmp (the same logo for WinBoard and Arena)
                              and packaging/windows/pellandor.ico (16, 24, 32, 48 and 256 pixels)
 
 Plain Python (zlib and struct only); the output is the same bytes on every run.
@@ -110,6 +111,17 @@ def png(rows, alpha):
             + chunk(b"IEND", b""))
 
 
+def bmp(rows):
+    """A Windows bitmap file: 24-bit BGR rows, bottom-up, each padded to four bytes."""
+    height, width = len(rows), len(rows[0])
+    stride = (width * 3 + 3) // 4 * 4
+    pixels = b"".join(bytes(c for p in row for c in (p[2], p[1], p[0])).ljust(stride, b"\0")
+                      for row in reversed(rows))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return header + info + pixels
+
+
 def bmp_entry(rows):
     """An icon image in the classic form: BITMAPINFOHEADER, 32-bit BGRA rows bottom-up, AND mask."""
     size = len(rows)
@@ -142,5 +154,7 @@ def ico(sizes):
 if __name__ == "__main__":
     with open(os.path.join(PACKAGING, "pellandor.png"), "wb") as f:
         f.write(png(logo_image(), False))
+    with open(os.path.join(PACKAGING, "windows", "logo.bmp"), "wb") as f:
+        f.write(bmp(logo_image()))
     with open(os.path.join(PACKAGING, "windows", "pellandor.ico"), "wb") as f:
         f.write(ico([16, 24, 32, 48, 256]))

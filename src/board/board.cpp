@@ -1,11 +1,11 @@
 #include "board/board.h"
-#include "board/console.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "board/bittables.h"
+#include "board/console.h"
 
 namespace pel {
 

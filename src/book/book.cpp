@@ -1,5 +1,4 @@
 #include "book/book.h"
-#include "board/console.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +11,7 @@ namespace pel {
 
 bool bookEnabled = false;
 
-OpeningBook::OpeningBook(BookOutput* i) : gameText(), nextMove(), matches(), interpreter(i) {}
+OpeningBook::OpeningBook(BookOutput* o) : gameText(), nextMove(), matches(), output(o) {}
 
 void OpeningBook::reset() {
     board.setPositionWithString(START_POSITION);
@@ -67,9 +66,7 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
             for (int i = 0; i < count && matchCount < 4096; ++i)
                 if (std::strncmp(table[i], gameText, L) == 0) matches[matchCount++] = i;
         if (matchCount == 0) {
-            if (white) {
-                writeOut("--------------------\n");
-            }
+            if (white) output->printOutOfBook();
             return false;
         }
         line = table[matches[nextRandom() % matchCount]];
@@ -80,11 +77,11 @@ bool OpeningBook::chooseBookMove(Board* gameBoard) {
     while (pos < lineLen && line[pos] != ' ' && n + 1 < sizeof nextMove) nextMove[n++] = line[pos++];
     nextMove[n] = '\0';
     if (n == 0) {
-        interpreter->printBookLine(line);
+        output->printBookLine(line);
         return false;
     }
     if (gameBoard && !isLegalMove(parser.attackTables(), *gameBoard, parseNextMove())) return false;
-    interpreter->printBookLine(line);
+    output->printBookLine(line);
     return true;
 }
 

@@ -17,7 +17,7 @@ extern const int blackBookLineCount;
 
 class OpeningBook {
 public:
-    explicit OpeningBook(BookOutput* interpreter);
+    explicit OpeningBook(BookOutput* output);
     virtual ~OpeningBook() = default;
     OpeningBook(const OpeningBook&) = delete;
     OpeningBook& operator=(const OpeningBook&) = delete;
@@ -39,8 +39,8 @@ public:
     std::int32_t matchCount = 0;
     std::int32_t matches[4096];
     SANMoveParser parser;
-    Board board;              // the start position and the moves recorded since
-    BookOutput* interpreter;  // not owned
+    Board board;         // the start position and the moves recorded since
+    BookOutput* output;  // not owned
     // Set when a recorded move did not fit the book board; no line can match until reset.
     bool offBook = false;
 };

@@ -1,5 +1,4 @@
 #include "frontend/engine.h"
-#include "board/console.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "board/console.h"
 #include "book/book.h"
 #include "frontend/interpreter.h"
 #include "search/searcher.h"

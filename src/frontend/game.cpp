@@ -1,10 +1,10 @@
 #include "frontend/game.h"
-#include "board/console.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 
+#include "board/console.h"
 #include "book/book.h"
 #include "eval/evaluator.h"
 #include "frontend/interpreter.h"

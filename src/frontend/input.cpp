@@ -23,8 +23,8 @@ namespace pel {
 
 namespace {
 
-// A flood of lines during a search is left in the pipe past this much queued text.
-constexpr std::size_t kQueueLimit = std::size_t(32) << 20;
+constexpr std::size_t kChunk = 65536;  // the most that one read takes
+
 #ifdef _WIN32
 
 constexpr DWORD kAny = 65536;  // as much as a read takes: it does not block
@@ -102,12 +102,18 @@ long readInput(int fd, char* buffer, std::size_t size) {
 struct LineInput::Reader {
     std::mutex mutex;
     std::condition_variable arrived;
+    std::condition_variable taken;
     std::string text;  // read and not yet handed over
     bool ended = false;
 
     static void run(std::shared_ptr<Reader> self, int fd) {
-        std::vector<char> chunk(65536);
+        std::vector<char> chunk(kChunk);
         for (;;) {
+            {
+                // Until what it holds is taken, the input waits in the pipe, as elsewhere.
+                std::unique_lock<std::mutex> lock(self->mutex);
+                self->taken.wait(lock, [&] { return self->text.size() < kChunk; });
+            }
             const long got = readInput(fd, chunk.data(), chunk.size());
             std::lock_guard<std::mutex> lock(self->mutex);
             if (got <= 0) self->ended = true;
@@ -118,7 +124,8 @@ struct LineInput::Reader {
     }
 };
 
-LineInput::LineInput(std::size_t keep, int fd) : keep(keep), fd(fd), buffer(65536) {
+LineInput::LineInput(std::size_t longest, int fd, std::size_t limit)
+    : longest(longest), fd(fd), limit(limit), buffer(kChunk) {
     if (unpeekable(fd)) {
         reader = std::make_shared<Reader>();
         std::thread(Reader::run, reader, fd).detach();
@@ -129,7 +136,8 @@ LineInput::LineInput(std::size_t keep, int fd) : keep(keep), fd(fd), buffer(6553
 
 struct LineInput::Reader {};
 
-LineInput::LineInput(std::size_t keep, int fd) : keep(keep), fd(fd), buffer(65536) {}
+LineInput::LineInput(std::size_t longest, int fd, std::size_t limit)
+    : longest(longest), fd(fd), limit(limit), buffer(kChunk) {}
 
 #endif
 
@@ -144,7 +152,8 @@ bool LineInput::readAvailable(bool block) {
             const std::string text = std::move(reader->text);
             reader->text.clear();
             lock.unlock();
-            take(text.data(), text.size());
+            reader->taken.notify_one();
+            split(text.data(), text.size());
             return true;
         }
         if (!reader->ended) return false;
@@ -161,30 +170,41 @@ bool LineInput::readAvailable(bool block) {
 #endif
     const long got = readInput(fd, buffer.data(), size);
     if (got <= 0) return endOfInput();
-    take(buffer.data(), static_cast<std::size_t>(got));
+    split(buffer.data(), static_cast<std::size_t>(got));
     return true;
 }
 
 bool LineInput::endOfInput() {
     atEnd = true;
-    if (lastWasCr && partial.size() < keep) partial.push_back('\r');
-    if (partialStarted) {
-        queuedBytes += partial.size() + 1;
-        lines.push_back(std::move(partial));
-        partial.clear();
-        partialStarted = false;
-    }
+    if (lastWasCr) append('\r');
+    if (partialStarted) endLine();
     return false;
 }
 
-void LineInput::take(const char* data, std::size_t size) {
+void LineInput::append(char c) {
+    partialStarted = true;
+    if (partial.size() < longest) partial.push_back(c);
+    else tooLong = true;
+}
+
+void LineInput::endLine() {
+    // A copy of exactly its length: the partial line keeps its room for the next one.
+    if (!tooLong) {
+        waitingCost += lineCost(partial);
+        lines.emplace_back(partial);
+    }
+    partial.clear();
+    partialStarted = tooLong = false;
+}
+
+void LineInput::split(const char* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         const char c = data[i];
 #ifdef _WIN32
         // Text from a Windows GUI or console ends its lines in CR LF.
         if (lastWasCr) {
             lastWasCr = false;
-            if (c != '\n' && partial.size() < keep) partial.push_back('\r');
+            if (c != '\n') append('\r');
         }
         if (c == '\r') {
             lastWasCr = true;
@@ -192,25 +212,25 @@ void LineInput::take(const char* data, std::size_t size) {
             continue;
         }
 #endif
-        if (c == '\n') {
-            queuedBytes += partial.size() + 1;
-            lines.push_back(std::move(partial));
-            partial.clear();
-            partialStarted = false;
-            continue;
-        }
-        partialStarted = true;
-        if (partial.size() < keep) partial.push_back(c);
+        if (c == '\n') endLine();
+        else append(c);
     }
 }
 
+std::string LineInput::take() {
+    std::string line = std::move(lines.front());
+    lines.pop_front();
+    waitingCost -= lineCost(line);
+    if (sifted) --sifted;
+    return line;
+}
+
 void LineInput::poll() {
-    // Queued text counts until the lines are taken: recount what is left.
-    queuedBytes = 0;
-    for (const std::string& l : lines) queuedBytes += l.size() + 1;
-    while (queuedBytes < kQueueLimit && readAvailable(false)) {
+    while (waitingCost < limit && readAvailable(false)) {
     }
 }
+
+bool LineInput::pollOnce() { return readAvailable(false); }
 
 void LineInput::wait() {
 #ifndef _WIN32

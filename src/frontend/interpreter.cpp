@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -145,6 +146,8 @@ void CommandInterpreter::printBookLine(const char* text) {
     printLine(out);
 }
 
+void CommandInterpreter::printOutOfBook() { writeOut("--------------------\n"); }
+
 void CommandInterpreter::printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) {
     if (protocol == PROTOCOL_UCI) {
         printOut("info depth %d score cp %d time %lld nodes %llu pv %s\n", depth, score,
@@ -152,6 +155,10 @@ void CommandInterpreter::printThinking(int depth, int score, int centiseconds, s
     } else {
         printOut("%i %i %i %llu %s\n", depth, score, centiseconds, static_cast<unsigned long long>(nodes), text);
     }
+}
+
+void CommandInterpreter::printAnalysed(std::uint64_t nodes) {
+    printOut("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
 }
 
 void CommandInterpreter::printSearchSummary(double seconds, int speed) {
@@ -162,6 +169,10 @@ void CommandInterpreter::printSearchSummary(double seconds, int speed) {
         printOut("Search time: %g Speed: %d nodes/s.\n", seconds, speed);
     }
 }
+
+void CommandInterpreter::printMated() { writeOut("**pellandor mated**\n"); }
+
+void CommandInterpreter::printResign() { writeOut("resign\n"); }
 
 void CommandInterpreter::printReport(const SearchReport& r) {
     const unsigned long long nodes = r.nodes;
@@ -213,21 +224,11 @@ void CommandInterpreter::analyze() {
     if (listener.abandoned()) analysisDue = true;
 }
 
-// The xboard commands that only -listen knows: ping, and analysis's exit and undo. Between
-// searches "." and "?" have nothing to act on.
-void CommandInterpreter::listenCommand(const char* cmd, char*& cursor) {
-    if (std::strcmp(cmd, "ping") == 0) {
-        const char* n = nextWord(cursor);
-        printOut("pong %s\n", n ? n : "");
-    } else if (std::strcmp(cmd, "exit") == 0) {
-        analyzing = analysisDue = false;
-    } else if (std::strcmp(cmd, "undo") == 0) {
-        if (analyzing && game->undoMove()) analysisDue = true;
-    }
-}
-
 void CommandInterpreter::replyWithMove() {
-    int seconds = game->timeControl.secondsForMove();
+    const TimeControl& clock = game->timeControl;
+    // Level mode: the clock's figures, then the seconds they give.
+    if (clock.mode == CLOCK_LEVEL) printOut("tl %d ml %d ic %d\n", clock.timeLeft, clock.movesLeft, clock.increment);
+    int seconds = clock.secondsForMove();
     SearchLimits limits;
     limits.seconds = static_cast<float>(seconds);
     if (game->options.safeTime) {
@@ -264,7 +265,9 @@ void CommandInterpreter::setOption(const char* name, const char* value) {
     else if (is("UCI_Elo")) game->elo = std::min(maximumElo(), std::max(minimumElo(), readNumber(value)));
 }
 
-void CommandInterpreter::userMoveCommand(const char* move) {
+void CommandInterpreter::userMoveCommand(char*& cursor) {
+    const char* move = nextWord(cursor);
+    if (!move) return;
     printOut("user has moved:%s\n", move);
     if (!game->userMove(move)) {
         printOut("Illegal move: %s\n", move);
@@ -277,7 +280,11 @@ void CommandInterpreter::userMoveCommand(const char* move) {
     if (!forceMode) replyWithMove();
 }
 
-void CommandInterpreter::levelCommand(const char* mps, const char* base, const char* inc) {
+void CommandInterpreter::levelCommand(char*& cursor) {
+    const char* mps = nextWord(cursor);
+    const char* base = mps ? nextWord(cursor) : nullptr;
+    if (!base) return;
+    const char* inc = nextWord(cursor);
     const int moves = readNumber(mps);
     // BASE is minutes, or minutes:seconds; each part is read whole, whatever its length.
     long long seconds = 0;
@@ -407,111 +414,132 @@ void CommandInterpreter::uciGo(char*& cursor) {
     printLine(line);
 }
 
+void CommandInterpreter::protoverCommand() {
+    static const char* const features[] = {"feature setboard=1", "feature analyze=1", "feature usermove=1",
+                                           "feature time=1",     "feature draw=0",    "feature sigint=0",
+                                           "feature sigterm=0"};
+    for (const char* f : features) printLine(f);
+    printOut("feature myname=\"Pellandor %s\"\n", VERSION_TEXT);
+    printLine("feature colors=0");
+    printLine("feature reuse=0");
+    if (listening()) printLine("feature ping=1");
+    if (game->options.gui) {
+        printOut("feature option=\"Opening book -check %d\"\n", bookEnabled ? 1 : 0);
+        printOut("feature option=\"Skill Level -spin %d 0 %d\"\n", game->skill, MAX_SKILL);
+        printOut("feature option=\"UCI_LimitStrength -check %d\"\n", game->limitStrength ? 1 : 0);
+        printOut("feature option=\"UCI_Elo -spin %d %d %d\"\n", game->elo, minimumElo(), maximumElo());
+    }
+    printLine("feature done=1");
+}
+
+void CommandInterpreter::setboardCommand(char*& cursor) {
+    const char* fen = restOfLine(cursor);
+    if (!*fen) return;
+    game->setPosition(fen);
+    if (analyzing) analysisDue = true;
+}
+
+void CommandInterpreter::analyzeCommand() {
+    bookEnabled = false;
+    if (listening()) {
+        analyzing = analysisDue = true;  // analysis until exit, no move played
+    } else {
+        replyWithMove();
+    }
+}
+
+void CommandInterpreter::newCommand() {
+    game->setPosition(START_POSITION);
+    game->book->reset();
+    game->newGame();
+    if (analyzing) analysisDue = true;
+}
+
+namespace {
+using CI = CommandInterpreter;
+}  // namespace
+
+// The xboard commands, in the order of dispatch. A command is one row: its name, the switch it
+// needs, what a line of it does during a search of the engine's move and during analysis, and
+// what it does between searches.
+// clang-format off
+const CommandInterpreter::Command CommandInterpreter::xboardCommands[] = {
+    // name       needs   searching  analysing  between searches
+    {"xboard",    ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.enterXboardMode(); }},
+    {"uci",       ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.enterUciMode(); }},
+    {"quit",      ANY,    QUITS,     QUITS,     [](CI&, char*&) { std::exit(0); }},
+    {"benchmark", ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.game->benchmark(); }},
+    {"show",      ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.game->board->show(); }},
+    {"showmoves", ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.game->showMoves(); }},
+    {"protover",  ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.protoverCommand(); }},
+    {"usermove",  ANY,    STARTS,    ABANDONS,  [](CI& c, char*& w) { c.userMoveCommand(w); }},
+    {"setboard",  ANY,    WAITS,     ABANDONS,  [](CI& c, char*& w) { c.setboardCommand(w); }},
+    {"analyze",   ANY,    STARTS,    ABANDONS,  [](CI& c, char*&) { c.analyzeCommand(); }},
+    {"go",        ANY,    STARTS,    ABANDONS,
+     [](CI& c, char*&) { c.forceMode = c.analyzing = c.analysisDue = false; c.replyWithMove(); }},
+    {"post",      ANY,    IN_ORDER,  IN_ORDER,  [](CI& c, char*&) { c.game->searcher->post = true; }},
+    {"nopost",    ANY,    IN_ORDER,  IN_ORDER,  [](CI& c, char*&) { c.game->searcher->post = false; }},
+    {"new",       ANY,    ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.newCommand(); }},
+    {"force",     ANY,    ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.forceMode = true; }},
+    {"level",     ANY,    WAITS,     WAITS,     [](CI& c, char*& w) { c.levelCommand(w); }},
+    {"st",        ANY,    WAITS,     WAITS,
+     [](CI& c, char*& w) { if (const char* n = nextWord(w)) c.game->timeControl.setSecondsPerMove(readNumber(n)); }},
+    {"time",      ANY,    WAITS,     WAITS,
+     [](CI& c, char*& w) { if (const char* n = nextWord(w)) c.game->timeControl.update(readNumber(n)); }},
+    {"hint",      GUI,    WAITS,     DROPPED,   [](CI& c, char*&) { c.hintCommand(); }},
+    {"sd",        GUI,    WAITS,     WAITS,
+     [](CI& c, char*& w) { if (const char* n = nextWord(w)) c.game->depthLimit = std::max(0, readNumber(n)); }},
+    {"option",    GUI,    WAITS,     WAITS,     [](CI& c, char*& w) { c.xboardOption(restOfLine(w)); }},
+    {"ping",      LISTEN, WAITS,     IN_ORDER,
+     [](CI&, char*& w) { const char* n = nextWord(w); printOut("pong %s\n", n ? n : ""); }},
+    {"exit",      LISTEN, WAITS,     ABANDONS,  [](CI& c, char*&) { c.analyzing = c.analysisDue = false; }},
+    {"undo",      LISTEN, WAITS,     ABANDONS,
+     [](CI& c, char*&) { if (c.analyzing && c.game->undoMove()) c.analysisDue = true; }},
+    {".",         LISTEN, WAITS,     PROGRESS,  nullptr},
+    {"?",         LISTEN, MOVES_NOW, WAITS,     nullptr},
+    {"result",    LISTEN, ABANDONS,  WAITS,     nullptr},
+    {"bk",        LISTEN, WAITS,     DROPPED,   nullptr},
+};
+
+// The UCI commands, in the order of dispatch. UCI has no analysis: both rules of a search are the same.
+const CommandInterpreter::Command CommandInterpreter::uciCommands[] = {
+    // name        needs   searching  analysing  between searches
+    {"xboard",     ANY,    WAITS,     WAITS,     [](CI& c, char*&) { c.enterXboardMode(); }},
+    {"benchmark",  ANY,    WAITS,     WAITS,     [](CI& c, char*&) { c.game->benchmark(); }},
+    {"show",       ANY,    WAITS,     WAITS,     [](CI& c, char*&) { c.game->board->show(); }},
+    {"uci",        ANY,    WAITS,     WAITS,     [](CI& c, char*&) { c.enterUciMode(); }},
+    {"isready",    ANY,    ANSWERED,  ANSWERED,  [](CI&, char*&) { printLine("readyok"); }},
+    {"setoption",  ANY,    WAITS,     WAITS,     [](CI& c, char*& w) { c.setoptionCommand(w); }},
+    {"position",   ANY,    WAITS,     WAITS,     [](CI& c, char*& w) { c.positionCommand(w); }},
+    {"go",         ANY,    STARTS,    STARTS,    [](CI& c, char*& w) { c.uciGo(w); }},
+    {"quit",       ANY,    QUITS,     QUITS,     [](CI&, char*&) { std::exit(0); }},
+    {"ucinewgame", GUI,    WAITS,     WAITS,     [](CI& c, char*&) { c.game->newGame(); }},
+    {"stop",       LISTEN, STOPS,     STOPS,     nullptr},
+    {"ponderhit",  LISTEN, PONDERHIT, PONDERHIT, nullptr},
+};
+// clang-format on
+
+CommandInterpreter::Table CommandInterpreter::commands(std::uint8_t protocol) {
+    if (protocol == PROTOCOL_UCI) return {std::begin(uciCommands), std::end(uciCommands)};
+    return {std::begin(xboardCommands), std::end(xboardCommands)};
+}
+
+const CommandInterpreter::Command* CommandInterpreter::find(std::uint8_t protocol, const char* word) {
+    for (const Command& c : commands(protocol))
+        if (std::strcmp(c.name, word) == 0) return &c;
+    return nullptr;
+}
+
+bool CommandInterpreter::available(Needs needs) const {
+    return needs == ANY || (needs == LISTEN && listening()) || (needs == GUI && game->options.gui);
+}
+
 void CommandInterpreter::execute(char* line) {
     char* cursor = line;
-    const char* cmd = nextWord(cursor);
-    if (!cmd) return;
-    auto is = [cmd](const char* name) { return std::strcmp(cmd, name) == 0; };
-
-    if (protocol == PROTOCOL_XBOARD) {
-        if (is("xboard")) {
-            enterXboardMode();
-        } else if (is("uci")) {
-            enterUciMode();
-        } else if (is("quit")) {
-            std::exit(0);
-        } else if (is("benchmark")) {
-            game->benchmark();
-        } else if (is("show")) {
-            game->board->show();
-        } else if (is("showmoves")) {
-            game->showMoves();
-        } else if (is("protover")) {
-            static const char* const features[] = {"feature setboard=1", "feature analyze=1", "feature usermove=1",
-                                                   "feature time=1",     "feature draw=0",    "feature sigint=0",
-                                                   "feature sigterm=0"};
-            for (const char* f : features) printLine(f);
-            printOut("feature myname=\"Pellandor %s\"\n", VERSION_TEXT);
-            printLine("feature colors=0");
-            printLine("feature reuse=0");
-            if (listening()) printLine("feature ping=1");
-            if (game->options.gui) {
-                printOut("feature option=\"Opening book -check %d\"\n", bookEnabled ? 1 : 0);
-                printOut("feature option=\"Skill Level -spin %d 0 %d\"\n", game->skill, MAX_SKILL);
-                printOut("feature option=\"UCI_LimitStrength -check %d\"\n", game->limitStrength ? 1 : 0);
-                printOut("feature option=\"UCI_Elo -spin %d %d %d\"\n", game->elo, minimumElo(), maximumElo());
-            }
-            printLine("feature done=1");
-        } else if (is("usermove")) {
-            const char* move = nextWord(cursor);
-            if (move) userMoveCommand(move);
-        } else if (is("setboard")) {
-            const char* fen = restOfLine(cursor);
-            if (*fen) game->setPosition(fen);
-            if (*fen && analyzing) analysisDue = true;
-        } else if (is("analyze")) {
-            bookEnabled = false;
-            if (listening()) {
-                analyzing = analysisDue = true;  // analysis until exit, no move played
-            } else {
-                replyWithMove();
-            }
-        } else if (is("go")) {
-            forceMode = false;
-            analyzing = analysisDue = false;
-            replyWithMove();
-        } else if (is("post")) {
-            game->searcher->post = true;
-        } else if (is("nopost")) {
-            game->searcher->post = false;
-        } else if (is("new")) {
-            game->setPosition(START_POSITION);
-            game->book->reset();
-            game->newGame();
-            if (analyzing) analysisDue = true;
-        } else if (is("force")) {
-            forceMode = true;
-        } else if (is("level")) {
-            const char* mps = nextWord(cursor);
-            const char* base = mps ? nextWord(cursor) : nullptr;
-            if (base) levelCommand(mps, base, nextWord(cursor));
-        } else if (is("st")) {
-            if (const char* n = nextWord(cursor)) game->timeControl.setSecondsPerMove(readNumber(n));
-        } else if (is("time")) {
-            if (const char* n = nextWord(cursor)) game->timeControl.update(readNumber(n));
-        } else if (game->options.gui && is("hint")) {
-            hintCommand();
-        } else if (game->options.gui && is("sd")) {
-            if (const char* n = nextWord(cursor)) game->depthLimit = std::max(0, readNumber(n));
-        } else if (game->options.gui && is("option")) {
-            xboardOption(restOfLine(cursor));
-        } else if (listening()) {
-            listenCommand(cmd, cursor);
-        }
-        return;
-    }
-
-    if (is("xboard")) {
-        enterXboardMode();
-    } else if (is("benchmark")) {
-        game->benchmark();
-    } else if (is("show")) {
-        game->board->show();
-    } else if (is("uci")) {
-        enterUciMode();
-    } else if (is("isready")) {
-        printLine("readyok");
-    } else if (is("setoption")) {
-        setoptionCommand(cursor);
-    } else if (is("position")) {
-        positionCommand(cursor);
-    } else if (is("go")) {
-        uciGo(cursor);
-    } else if (is("quit")) {
-        std::exit(0);
-    } else if (game->options.gui && is("ucinewgame")) {
-        game->newGame();
-    }
+    const char* word = nextWord(cursor);
+    if (!word) return;
+    const Command* command = find(protocol, word);
+    if (command && command->run && available(command->needs)) command->run(*this, cursor);
 }
 
 }  // namespace pel

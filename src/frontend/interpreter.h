@@ -21,14 +21,62 @@ int compareNoCase(const char* a, const char* b);
 
 class CommandInterpreter final : public SearchOutput, public BookOutput {
 public:
+    // The commands come from one table per protocol (interpreter.cpp): a row says what a
+    // command does between searches, and what a line of it does while a search runs.
+
+    // The switch a command needs; without it its word is ignored between searches. During a
+    // search its rules hold whenever the input is read (-listen).
+    enum Needs : std::uint8_t { ANY, LISTEN, GUI };
+    // What a line does while a search runs, as the listener carries it out. "In order": no
+    // line waits before it, or, in analysis, none that ends the pass.
+    enum During : std::uint8_t {
+        WAITS,      // kept, and carried out in its turn once the search has ended
+        STARTS,     // waits, and starts a search of its own: a later ?, ponderhit or abandoning
+                    // line is for that one, and a go infinite waiting for its stop waits no more
+        QUITS,      // ends the process at once
+        ANSWERED,   // carried out at once
+        IN_ORDER,   // carried out at once when in order, else waits
+        PROGRESS,   // the progress line at once when in order, else waits
+        DROPPED,    // answered with nothing
+        STOPS,      // ends the search with its best move; a second one waits for the next search
+        MOVES_NOW,  // ends the search with its best move, unless a search waits ahead: then waits
+        PONDERHIT,  // a ponder search goes on as the search of the move, under its go's clock;
+                    // waits when no ponder search runs or a search waits ahead
+        ABANDONS,   // waits, and ends the search without a move unless a search waits ahead
+                    // (in analysis: the pass, which resumes once the lines have been carried out)
+    };
+    struct Command {
+        const char* name;  // compared exactly with the command word; unique in its table
+        Needs needs;
+        During searching;  // during a search (xboard: of the engine's own move)
+        During analysing;  // during xboard analysis (UCI: the same as searching)
+        // Between searches, with the words after the command word; nullptr: nothing to do.
+        void (*run)(CommandInterpreter& interpreter, char*& words);
+    };
+    struct Table {
+        const Command* first;
+        const Command* last;
+        const Command* begin() const { return first; }
+        const Command* end() const { return last; }
+    };
+    // The commands of a protocol, in the order of dispatch.
+    static Table commands(std::uint8_t protocol);
+    // The row of a command word in a protocol's table, whatever it needs; nullptr: none.
+    static const Command* find(std::uint8_t protocol, const char* word);
+
     explicit CommandInterpreter(Game* game);
 
+    // Runs the row of the line's first word, when there is one and its switch is given.
     void execute(char* line);
     void enterXboardMode();
     void enterUciMode();
     void printBookLine(const char* text) override;
+    void printOutOfBook() override;
     void printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) override;
+    void printAnalysed(std::uint64_t nodes) override;
     void printSearchSummary(double seconds, int speed) override;
+    void printMated() override;
+    void printResign() override;
     void printReport(const SearchReport& report) override;
     void printCurrentMove(int depth, const char* move, int number) override;
     // xboard's progress line during analysis (the "." command).
@@ -45,11 +93,18 @@ public:
     void analyze();
 
 private:
+    static const Command xboardCommands[];
+    static const Command uciCommands[];
+
     bool listening() const;
-    void listenCommand(const char* cmd, char*& cursor);
+    bool available(Needs needs) const;
     void replyWithMove();
-    void userMoveCommand(const char* move);
-    void levelCommand(const char* mps, const char* base, const char* inc);
+    void protoverCommand();
+    void userMoveCommand(char*& cursor);
+    void setboardCommand(char*& cursor);
+    void analyzeCommand();
+    void newCommand();
+    void levelCommand(char*& cursor);
     void setoptionCommand(char*& cursor);
     void positionCommand(char*& cursor);
     void uciGo(char*& cursor);

@@ -1,5 +1,4 @@
 #include "frontend/listener.h"
-#include "board/console.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +24,12 @@ std::string commandWord(const std::string& line) {
     return std::string(p, static_cast<std::size_t>(end - p));
 }
 
-// In analysis, the commands that change the position or the mode: the pass is abandoned for
-// them. Every other line waits until the analysis ends.
-bool endsAnalysisPass(const std::string& word) {
-    static const char* const words[] = {"usermove", "setboard", "new",    "undo",     "exit", "go",        "analyze",
-                                        "force",    "uci",      "xboard", "protover", "show", "showmoves", "benchmark"};
-    for (const char* w : words)
-        if (word == w) return true;
-    return false;
+// What a line does during the running search: its command's rule (a word of no row waits).
+CommandInterpreter::During ruleOf(const CommandInterpreter& interpreter, const std::string& line) {
+    const CommandInterpreter::Command* command = CommandInterpreter::find(interpreter.protocol,
+                                                                          commandWord(line).c_str());
+    if (!command) return CommandInterpreter::WAITS;
+    return interpreter.analyzing ? command->analysing : command->searching;
 }
 
 [[noreturn]] void endProcess() {
@@ -40,9 +37,12 @@ bool endsAnalysisPass(const std::string& word) {
     std::exit(0);
 }
 
+// A flood is read on, this many reads at a time, so that a line behind it is still heard.
+constexpr int kFloodReads = 16;
+
 }  // namespace
 
-Listener::Listener(Game& g) : game(g), input(Engine::kCommandBufferSize) {}
+Listener::Listener(Game& g, int fd, std::size_t limit) : game(g), input(Engine::kCommandBufferSize - 1, fd, limit) {}
 
 void Listener::searchStarts() {
     stop = false;
@@ -59,6 +59,7 @@ bool Listener::stopRequested() {
     lastPoll = now;
     input.poll();
     scan();
+    for (int i = 0; i < kFloodReads && input.full() && !stop && !abandon && input.pollOnce(); ++i) scan();
     return stop || abandon;
 }
 
@@ -80,75 +81,68 @@ void Listener::ponderStarts(float seconds, bool fixedTime) {
 }
 
 bool Listener::nextLine(std::string& line) {
-    while (input.lines.empty()) {
+    while (input.empty()) {
         if (input.ended()) return false;
         input.wait();
     }
-    line = std::move(input.lines.front());
-    input.lines.pop_front();
+    line = input.take();
     return true;
 }
 
 bool Listener::nothingWaiting() {
     input.poll();
-    return input.lines.empty() && !input.ended();
+    return input.empty() && !input.ended();
+}
+
+bool Listener::act(During rule, bool inOrder, std::string& line) {
+    using C = CommandInterpreter;
+    switch (rule) {
+        case C::WAITS:
+        case C::STARTS: return false;
+        case C::QUITS: endProcess();
+        case C::ANSWERED: game.interpreter->execute(&line[0]); return true;
+        case C::IN_ORDER:
+            if (inOrder) game.interpreter->execute(&line[0]);
+            return inOrder;
+        case C::PROGRESS:
+            if (inOrder) game.interpreter->printProgress();
+            return inOrder;
+        case C::DROPPED: return true;
+        case C::STOPS:
+            if (stop) return false;  // a second one waits for the next search
+            stop = true;
+            return true;
+        case C::MOVES_NOW:
+            if (searchAhead) return false;
+            stop = true;
+            return true;
+        case C::PONDERHIT:
+            if (!pondering || ponderHit || searchAhead) return false;
+            // The pondered move was played: the search goes on as the search of this move.
+            ponderHit = true;
+            game.searcher->restartClock(ponderSeconds, ponderFixed);
+            return true;
+        case C::ABANDONS:
+            // Carried out once the search has ended; an analysis then resumes.
+            if (!searchAhead) abandon = true;
+            return false;
+    }
+    return false;
 }
 
 void Listener::scan() {
     CommandInterpreter& interpreter = *game.interpreter;
-    const bool uci = interpreter.protocol == PROTOCOL_UCI;
-    auto& lines = input.lines;
-    while (seen < lines.size()) {
-        const std::string word = commandWord(lines[seen]);
-        bool answered = false;
+    input.sift(seen, [&](std::string& line, bool full) {
+        const During rule = ruleOf(interpreter, line);
         // An answer now keeps the order: every line before it has been carried out, or, in
         // analysis, none of them changes what the answer depends on (those end the pass).
         const bool inOrder = seen == 0 || (interpreter.analyzing && !abandon);
-        if (word == "quit") endProcess();
-        if (uci) {
-            if (word == "isready") {
-                writeOut("readyok\n");
-                answered = true;
-            } else if (word == "stop" && !stop) {  // a second one waits for the next search
-                stop = true;
-                answered = true;
-            } else if (word == "ponderhit" && pondering && !ponderHit && !searchAhead) {
-                // The pondered move was played: the search goes on as the search of this move.
-                ponderHit = true;
-                game.searcher->restartClock(ponderSeconds, ponderFixed);
-                answered = true;
-            } else if (word == "go") {
-                searchAhead = true;
-            }
-        } else if (inOrder && (word == "post" || word == "nopost" || (word == "ping" && interpreter.analyzing)) &&
-                   lines[seen].size() < Engine::kCommandBufferSize) {
-            // A ping while the engine thinks on its own move is answered after the move.
-            interpreter.execute(&lines[seen][0]);
-            answered = true;
-        } else if (interpreter.analyzing) {
-            if (word == "." && inOrder) {
-                interpreter.printProgress();
-                answered = true;
-            } else if (word == "hint" || word == "bk") {
-                answered = true;  // nothing to offer
-            } else if (endsAnalysisPass(word)) {
-                abandon = true;  // carried out once the search has ended; the analysis then resumes
-            }
-        } else if (!searchAhead) {
-            if (word == "?") {
-                stop = true;
-                answered = true;
-            } else if (word == "force" || word == "new" || word == "result") {
-                abandon = true;
-            }
-        }
-        if (!uci && (word == "go" || word == "usermove" || word == "analyze")) searchAhead = true;
-        if (answered) {
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(seen));
-        } else {
-            ++seen;
-        }
-    }
+        if (act(rule, inOrder, line)) return true;
+        if (full && !stop && !abandon) return true;  // a flood: dropped
+        if (rule == CommandInterpreter::STARTS) searchAhead = true;
+        ++seen;
+        return false;
+    });
     // The end of input ends the search as stop does (in analysis, as a command does); the lines
     // that wait are still carried out, and then the process ends as on quit.
     if (input.ended()) {

@@ -1,11 +1,15 @@
 // The -listen mode: standard input read while a search runs. A line that must act at once is
 // answered or ends the search; every other line waits, in order, until the search has ended.
+// Under a flood, once the waiting lines cost the input's limit, the lines that arrive after them
+// and would only wait are dropped, until one ends the search: the lines answered at once and
+// those that end the search are never dropped, and neither is any line after them.
 #pragma once
 #include <chrono>
 #include <cstddef>
 #include <string>
 
 #include "frontend/input.h"
+#include "frontend/interpreter.h"
 #include "search/search_monitor.h"
 
 namespace pel {
@@ -14,7 +18,8 @@ class Game;
 
 class Listener final : public SearchMonitor {
 public:
-    explicit Listener(Game& game);
+    // Reads file descriptor `fd` (standard input: 0); `limit` bounds what waiting lines cost.
+    explicit Listener(Game& game, int fd = 0, std::size_t limit = LineInput::kDefaultLimit);
 
     // Polls the input at most once a millisecond; true once the running search must end.
     bool stopRequested() override;
@@ -40,8 +45,12 @@ public:
     bool nothingWaiting();
 
 private:
-    // Looks at the lines not yet seen during this search; quit ends the process.
+    using During = CommandInterpreter::During;
+    // Looks at the lines not yet seen during this search, each by its command's row; quit ends
+    // the process.
     void scan();
+    // Does what `rule` asks of a line now; true when that answers it (the line is then removed).
+    bool act(During rule, bool inOrder, std::string& line);
 
     Game& game;
     LineInput input;

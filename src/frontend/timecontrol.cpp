@@ -1,8 +1,6 @@
 #include "frontend/timecontrol.h"
-#include "board/console.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace pel {
 
@@ -42,9 +40,8 @@ void TimeControl::update(std::int32_t centiseconds) {
     }
 }
 
-std::int32_t TimeControl::secondsForMove() {
+std::int32_t TimeControl::secondsForMove() const {
     if (mode != CLOCK_LEVEL) return secondsPerMove;
-    printOut("tl %d ml %d ic %d\n", timeLeft, movesLeft, increment);
     // Only a negative moves-per-period reaches a divisor of 0 or below: count it as a
     // sudden-death period instead of dividing by it.
     const std::int32_t divisor = movesLeft > 0 ? movesLeft : 39;

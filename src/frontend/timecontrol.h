@@ -23,8 +23,7 @@ struct TimeControl {
     void setLevel(std::int32_t mps, std::int32_t baseSeconds, std::int32_t inc);
     void setSecondsPerMove(std::int32_t n);
     void update(std::int32_t centiseconds);
-    // Prints the "tl" line in level mode.
-    std::int32_t secondsForMove();
+    std::int32_t secondsForMove() const;
 };
 
 }  // namespace pel

@@ -13,12 +13,12 @@ constexpr double kNodesAtZero = 40;
 constexpr double kNodeGrowth = 1.74;
 constexpr double kSpreadAtZero = 250;
 
-// The Elo of each whole level on the scale of Stockfish's UCI_Elo (README, "Levels"): levels 13
-// to 19 from matches against Stockfish at UCI_Elo 1350 and the steps between them; the others
-// from the steps of the matches between neighbouring levels, scaled by the 0.64 that the two
-// kinds of match agree on above level 13.
-constexpr int kElo[MAX_SKILL + 1] = {-17, 27,  105, 164,  245,  347,  409,  493,  548,  637, 698,
-                                     784, 879, 978, 1117, 1184, 1261, 1381, 1470, 1567, 1705};
+// The Elo of each whole level on the scale of Stockfish's UCI_Elo, as tools/levels works it out
+// (README, "Levels"): levels 13 to 19 from matches against Stockfish at UCI_Elo 1350 and the
+// steps between them; the others from the steps between neighbouring levels, scaled by the 0.64
+// with which the two kinds of match agree from level 13 up.
+constexpr int kElo[MAX_SKILL + 1] = {-22, 22,  101, 159,  241,  343,  404,  488,  543,  632, 694,
+                                     780, 875, 974, 1115, 1186, 1263, 1380, 1468, 1566, 1703};
 // UCI_Elo starts at 100 (between levels 1 and 2): the weakest levels lie below a scale that
 // GUIs count from there.
 constexpr int kLowestElo = 100;

@@ -180,19 +180,33 @@ private:
 // Set up at start-up, before the engine reads its input.
 WindowsClock windowsClock;
 
-}  // namespace
-
 // Windows' clock() is wall time since the process started, in milliseconds.
-std::clock_t processClock() {
+std::clock_t systemClock() {
     // Keep the low bits: ticksSince() subtracts modulo the width of clock_t.
     return static_cast<std::clock_t>(static_cast<std::make_unsigned_t<std::clock_t>>(windowsClock.micro()));
 }
 
+}  // namespace
+
 #else
 
+namespace {
+
 // CLOCKS_PER_SEC is 1,000,000 wherever POSIX holds.
-std::clock_t processClock() { return std::clock(); }
+std::clock_t systemClock() { return std::clock(); }
+
+}  // namespace
 
 #endif
+
+namespace {
+
+std::clock_t (*replacement)() = nullptr;
+
+}  // namespace
+
+void replaceProcessClock(std::clock_t (*reading)()) { replacement = reading; }
+
+std::clock_t processClock() { return replacement ? replacement() : systemClock(); }
 
 }  // namespace pel

@@ -10,6 +10,10 @@ namespace pel {
 // ticks a second on every platform. A 32-bit clock_t (Windows) wraps after about 71 minutes.
 std::clock_t processClock();
 
+// Tests put a clock of their own in its place: while `reading` is set, processClock() returns
+// what it returns; nullptr gives back the process's clock. Set it only while no search runs.
+void replaceProcessClock(std::clock_t (*reading)());
+
 // Ticks since a reading of processClock(); right across one wrap of a 32-bit clock_t.
 inline std::uint64_t ticksSince(std::clock_t start) {
     using Ticks = std::make_unsigned_t<std::clock_t>;

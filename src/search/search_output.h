@@ -20,8 +20,13 @@ public:
     // A new best line at the root: depth, score for the side to move, time, nodes of the pass and
     // the principal variation as text.
     virtual void printThinking(int depth, int score, int centiseconds, std::uint64_t nodes, const char* text) = 0;
+    // A completed pass: its node count ("Analysed:"), then its summary.
+    virtual void printAnalysed(std::uint64_t nodes) = 0;
     // A completed pass: its processor time and speed (nodes a second, 2147483647 when unbounded).
     virtual void printSearchSummary(double seconds, int speed) = 0;
+    // No move to play: chooseMove's verdict and chooseMoveFixedDepth's.
+    virtual void printMated() = 0;
+    virtual void printResign() = 0;
     // -gui: a new best line (report.pv set) or, at least once a second, where the search stands.
     virtual void printReport(const SearchReport& report) = 0;
     // -gui: the root move now searched, its number in the root list (from 1) and the pass's depth.

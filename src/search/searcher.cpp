@@ -1,5 +1,4 @@
 #include "search/searcher.h"
-#include "board/console.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +13,7 @@
 
 namespace pel {
 
-Searcher::Searcher(SearchOutput* i, Evaluator& e, const AttackTables& t)
-    : interpreter(i), evaluator(&e), attackTables(&t) {}
+Searcher::Searcher(SearchOutput* o, Evaluator& e, const AttackTables& t) : output(o), evaluator(&e), attackTables(&t) {}
 
 void Searcher::buildRootList(Board& board, ScoredMoveList& list, const std::vector<Move>& only) {
     MoveList moves;
@@ -74,7 +72,7 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     budgetSeconds = limits.seconds;
     budgetFixed = limits.fixedTime;
     budgetStart = searchStart = start;
-    budgetWallStart = lastReport = std::chrono::steady_clock::now();
+    budgetWallStart = lastReport = searchWallStart = std::chrono::steady_clock::now();
     ScoredMoveList list;
     buildRootList(board, list, gui ? limits.searchMoves : std::vector<Move>());
     // Keeps the deepest ply inside the principal-variation table; no real search gets near it.
@@ -149,7 +147,7 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
             }
     }
     if (!chosen) {
-        if (limits.verdict) writeOut("**pellandor mated**\n");
+        if (limits.verdict) output->printMated();
         return 0;
     }
     if (gui) {
@@ -185,12 +183,12 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
     search(board, list, FIXED_DEPTH);  // fixed-depth passes always run to their end
     sortByScore(list);
     if (!list.empty() && rootLegal(board, list[0].move)) return list[0].move;
-    writeOut("resign\n");
+    output->printResign();
     return 0;
 }
 
-AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator& e, const AttackTables& t)
-    : Searcher(i, e, t), pvLength(), pvText(), pv() {}
+AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* o, ZivEvaluator& e, const AttackTables& t)
+    : Searcher(o, e, t), pvLength(), pvText(), pv() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
     foldNodes();
@@ -202,7 +200,7 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* i, ZivEvaluator
     if (stop && passDepth > 1) aborted = true;
     if (gui && !aborted && now - lastReport >= std::chrono::seconds(1)) {
         lastReport = now;
-        interpreter->printReport(report(0));
+        output->printReport(report(0));
     }
     return aborted;
 }
@@ -240,7 +238,7 @@ void AlphaBetaNegamaxSearcher::printSummary() {
     if (seconds == 0) speed = counted == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
     else if (quotient >= 2147483647.0) speed = std::numeric_limits<std::int32_t>::max();
     else speed = static_cast<std::int32_t>(quotient);
-    interpreter->printSearchSummary(seconds, speed);
+    output->printSearchSummary(seconds, speed);
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
@@ -461,9 +459,9 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
             board.undoMove(e.move);
             continue;
         }
-        // gui: the move now searched, once the search has run a second.
-        if (gui && ticksSince(searchStart) >= 1000000)
-            interpreter->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
+        // gui: the move now searched, once the search has run a second on the wall clock.
+        if (gui && std::chrono::steady_clock::now() - searchWallStart >= std::chrono::seconds(1))
+            output->printCurrentMove(depth, formatPureCoordinates(e.move).c_str(), rootIndex + 1);
         alpha = std::max(alpha, best - rootMargin);
         const std::int32_t score = -alphaBeta(board, depth - 1, -INFINITY_SCORE, -alpha);
         --ply;
@@ -481,17 +479,22 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
         if (newBest && post) postPV(board, score, depth);
     }
 
-    printOut("Analysed:%llu\n", static_cast<unsigned long long>(nodes));
+    output->printAnalysed(nodes);
     printSummary();
     if (bestEntry) bestEntry->score += 1;
 }
 
 void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, int depth) {
+    postLine(board, pv[1] + 1, pvLength[1] - 1, score, depth);
+}
+
+void AlphaBetaNegamaxSearcher::postLine(const Board& board, const Move* line, int count, std::int32_t score,
+                                        int depth) {
     Board copy(board);
     std::size_t used = 0;
     pvText[0] = '\0';
-    for (int i = 1; i < pvLength[1]; ++i) {
-        const Move m = pv[1][i];
+    for (int i = 0; i < count; ++i) {
+        const Move m = line[i];
         // gui: the line as far as it is legal (not into the king capture that ends a mate).
         if (gui && !isLegalMove(*attackTables, copy, m)) break;
         const std::string text = pureCoordinates ? formatPureCoordinates(m) : parser.format(m, copy);
@@ -507,11 +510,11 @@ void AlphaBetaNegamaxSearcher::postPV(const Board& board, std::int32_t score, in
         SearchReport r = report(score);
         r.depth = depth;
         r.pv = pvText;
-        interpreter->printReport(r);
+        output->printReport(r);
         return;
     }
     const int centiseconds = static_cast<int>(static_cast<double>(ticksSince(startTime)) * 1e-6 * 100);
-    interpreter->printThinking(depth, score, centiseconds, nodes, pvText);
+    output->printThinking(depth, score, centiseconds, nodes, pvText);
 }
 
 }  // namespace pel

@@ -68,7 +68,7 @@ constexpr int FIXED_DEPTH = 5;
 class Searcher {
 public:
     // Points at its evaluator and tables, which outlive it.
-    Searcher(SearchOutput* interpreter, Evaluator& evaluator, const AttackTables& attackTables);
+    Searcher(SearchOutput* output, Evaluator& evaluator, const AttackTables& attackTables);
     virtual ~Searcher() = default;
     Searcher(const Searcher&) = delete;
     Searcher& operator=(const Searcher&) = delete;
@@ -99,7 +99,7 @@ public:
 
     std::uint64_t nodes = 0;           // of the running pass
     SearchMonitor* monitor = nullptr;  // not owned; none: the search reads no input
-    SearchOutput* interpreter;         // not owned
+    SearchOutput* output;              // not owned
     Evaluator* evaluator;              // not owned
     const AttackTables* attackTables;  // the shared set
 
@@ -135,6 +135,7 @@ protected:
     std::chrono::steady_clock::time_point budgetWallStart{};
     std::clock_t searchStart = 0;                        // -gui: the reports count time from the start of chooseMove
     std::chrono::steady_clock::time_point lastReport{};  // gui: the last status report
+    std::chrono::steady_clock::time_point searchWallStart{};
     int rootMargin = 0;          // a level: root moves this far below the best are scored exactly
     std::vector<Move> passLine;  // gui: the running pass's best line, kept by search()
     std::vector<Move> chosenLine;
@@ -146,12 +147,15 @@ private:
 
 class AlphaBetaNegamaxSearcher final : public Searcher {
 public:
-    AlphaBetaNegamaxSearcher(SearchOutput* interpreter, ZivEvaluator& evaluator, const AttackTables& attackTables);
+    AlphaBetaNegamaxSearcher(SearchOutput* output, ZivEvaluator& evaluator, const AttackTables& attackTables);
 
     void search(Board& board, ScoredMoveList& list, int depth) override;
     std::int32_t alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
     std::int32_t quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
+    // The thinking line (with gui, the report) of the pass's principal variation.
     void postPV(const Board& board, std::int32_t score, int depth);
+    // The same for `count` moves of `line` played from `board`.
+    void postLine(const Board& board, const Move* line, int count, std::int32_t score, int depth);
 
     // Principal variation of the last pass (row 1).
     int pvMoveCount() const { return pvLength[1] - 1; }

@@ -11,8 +11,6 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() { return AttackTables::instance(); }
-
 std::vector<Move> generated(const Board& b) {
     MoveList l;
     generateMoves(tables(), b, l);

@@ -13,8 +13,6 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() { return AttackTables::instance(); }
-
 TEST(HighestBit, Cases) {
     struct Case {
         U64 b;

@@ -34,6 +34,9 @@ namespace unit {
 using pel::Move;
 using pel::U64;
 
+// The attack tables, the one set the engine shares.
+inline const pel::AttackTables& tables() { return pel::AttackTables::instance(); }
+
 // "e4" -> 35 (0 = h8, 7 = a8, 56 = h1, 63 = a1).
 inline pel::Square sq(const char* name) { return static_cast<pel::Square>(8 * ('8' - name[1]) + ('h' - name[0])); }
 

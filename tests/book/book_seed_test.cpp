@@ -9,7 +9,7 @@
 
 #include "board/random.h"
 #include "book/book.h"
-#include "frontend/game.h"
+#include "book/recording_output.h"
 #include "frontend/options.h"
 
 namespace {
@@ -64,48 +64,35 @@ TEST(BookSeedSwitch, TakesTheNextWordAndKeepsTheSkipOfBook) {
     bookEnabled = saved;
 }
 
-// A game wired as at start-up with the book on; plays the book's own moves for both sides.
+// A book that plays its own moves for both sides.
 class BookSeedTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = bookEnabled;
-        bookEnabled = true;
-        ::testing::internal::CaptureStdout();
-        game = std::make_unique<Game>();  // prints "feature done=0"
-        ::testing::internal::GetCapturedStdout();
-    }
-    void TearDown() override {
-        bookEnabled = saved;
-        seedRandom(1);
-    }
+    void SetUp() override { book = std::make_unique<OpeningBook>(&output); }
+    void TearDown() override { seedRandom(1); }
 
-    // The book's words for the first `plies` plies of a new game (xboard mode: a book move
-    // prints nothing, leaving the book prints a line of dashes).
+    // The book's words for the first `plies` plies of a new game.
     std::vector<std::string> bookGame(int plies) {
-        OpeningBook& book = *game->book;
-        book.reset();
+        book->reset();
         std::vector<std::string> words;
-        ::testing::internal::CaptureStdout();
-        for (int i = 0; i < plies && book.chooseBookMove(); ++i) {
-            words.push_back(book.nextMove);
-            book.addMove(book.parseNextMove());
+        for (int i = 0; i < plies && book->chooseBookMove(); ++i) {
+            words.push_back(book->nextMove);
+            book->addMove(book->parseNextMove());
         }
-        ::testing::internal::GetCapturedStdout();
         return words;
     }
 
-    std::unique_ptr<Game> game;
-    bool saved = false;
+    booktest::RecordingOutput output;
+    std::unique_ptr<OpeningBook> book;
 };
 
 TEST_F(BookSeedTest, ASeedRepeatsItsGameWhateverWasDrawnBefore) {
     for (unsigned seed : {1u, 99u, 12345u, 4294967295u}) {
-        game->book->seed(seed);
+        book->seed(seed);
         const std::vector<std::string> first = bookGame(10);
         ASSERT_GE(first.size(), 4u) << "seed " << seed;  // the book may run out of lines early
         for (int draws : {0, 1, 3845}) {
             for (int i = 0; i < draws; ++i) nextRandom();
-            game->book->seed(seed);
+            book->seed(seed);
             EXPECT_EQ(first, bookGame(10)) << "seed " << seed << " after " << draws << " draws";
         }
     }
@@ -118,15 +105,15 @@ TEST_F(BookSeedTest, SeedsOpenDifferently) {
         const char* first;
     } cases[] = {{1, "d4"}, {2, "e4"}, {99, "c4"}, {4294967295u, "Nf3"}};
     for (const auto& c : cases) {
-        game->book->seed(c.seed);
+        book->seed(c.seed);
         const std::vector<std::string> words = bookGame(1);
         ASSERT_EQ(1u, words.size()) << "seed " << c.seed;
         EXPECT_EQ(c.first, words[0]) << "seed " << c.seed;
     }
     // Seeds that open with the same move still go different ways later on.
-    game->book->seed(2);
+    book->seed(2);
     const std::vector<std::string> two = bookGame(14);
-    game->book->seed(3);
+    book->seed(3);
     const std::vector<std::string> three = bookGame(14);
     ASSERT_FALSE(two.empty());
     ASSERT_FALSE(three.empty());

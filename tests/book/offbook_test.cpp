@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "board/unit_support.h"
 #include "book/book.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
@@ -18,9 +19,7 @@ namespace {
 class OffBook : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::internal::CaptureStdout();
-        game = std::make_unique<Game>();
-        testing::internal::GetCapturedStdout();
+        unit::captureStdout([&] { game = std::make_unique<Game>(); });
         bookEnabled = true;
         game->searcher->post = false;
         game->timeControl.setSecondsPerMove(0);
@@ -28,9 +27,7 @@ protected:
     void TearDown() override { bookEnabled = false; }
     std::string run(const char* line) {
         std::string copy(line);
-        testing::internal::CaptureStdout();
-        game->interpreter->execute(&copy[0]);
-        return testing::internal::GetCapturedStdout();
+        return unit::captureStdout([&] { game->interpreter->execute(&copy[0]); });
     }
     std::unique_ptr<Game> game;
 };

@@ -1,7 +1,6 @@
-// OpeningBook: recording the game as SAN, matching it against the tables, what it prints in
-// each protocol, when it stops, and the engine's handling of a book line that our SAN writer
-// does not reproduce.
-#include <cstdio>
+// OpeningBook: recording the game as SAN, matching it against the tables, what it reports,
+// when it stops, and the engine's handling of a book line that our SAN writer does not
+// reproduce.
 #include <cstring>
 #include <memory>
 #include <set>
@@ -10,10 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "board/unit_support.h"
 #include "book/book.h"
+#include "book/recording_output.h"
 #include "eval/evaluator.h"
 #include "frontend/game.h"
-#include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "search/searcher.h"
@@ -21,25 +21,12 @@
 namespace {
 
 using namespace pel;
+using unit::captureStdout;
 
-template <class F>
-std::string captureStdout(F&& f) {
-    ::testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
-}
-
-// The objects of a running engine, wired as at start-up, with the book enabled.
+// A book of the test's own that reports to a recording output.
 class BookTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedBook = bookEnabled;
-        bookEnabled = true;
-        captureStdout([&] { game = std::make_unique<Game>(); });
-        book = game->book.get();
-    }
-    void TearDown() override { bookEnabled = savedBook; }
+    void SetUp() override { book = std::make_unique<OpeningBook>(&output); }
 
     // Records coordinate moves (e2e4 ...) in the book from the start of a game.
     void record(const std::vector<const char*>& moves) {
@@ -53,14 +40,14 @@ protected:
         }
     }
 
-    // Runs chooseBookMove, returning what it printed.
-    std::string choose(bool& found) {
-        return captureStdout([&] { found = book->chooseBookMove(); });
+    // Runs chooseBookMove, with what it reports alone in `output`.
+    bool choose() {
+        output.clear();
+        return book->chooseBookMove();
     }
 
-    std::unique_ptr<Game> game;
-    OpeningBook* book = nullptr;
-    bool savedBook = false;
+    booktest::RecordingOutput output;
+    std::unique_ptr<OpeningBook> book;
 };
 
 TEST_F(BookTest, ResetAndOneMoveGiveE4AndThenTheBlackE4Lines) {
@@ -72,10 +59,12 @@ TEST_F(BookTest, ResetAndOneMoveGiveE4AndThenTheBlackE4Lines) {
     EXPECT_EQ(1, book->plies);
     EXPECT_FALSE(book->board.whiteToMove());
 
-    bool found = false;
-    EXPECT_EQ("", choose(found));  // xboard: a book move prints nothing
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(choose());
     EXPECT_EQ(1507, book->matchCount);
+    // The line the reply comes from.
+    ASSERT_EQ(1u, output.lines.size());
+    EXPECT_EQ(0, output.outOfBook);
+    EXPECT_EQ(0u, output.lines[0].find(std::string("e4 ") + book->nextMove + " ")) << output.lines[0];
     std::set<std::string> replies;
     for (int i = 0; i < book->matchCount; ++i) {
         const char* line = blackBookLines[book->matches[i]];
@@ -104,9 +93,7 @@ TEST_F(BookTest, MatchCountsOfRecordedTexts) {
     for (const Case& c : cases) {
         record(c.moves);
         EXPECT_STREQ(c.text, book->gameText);
-        bool found = false;
-        choose(found);
-        EXPECT_TRUE(found) << c.text;
+        EXPECT_TRUE(choose()) << c.text;
         int expected = c.matches;
         if (expected < 0) {  // count the matching entries directly
             expected = 0;
@@ -123,54 +110,48 @@ TEST_F(BookTest, ConsultedForThirteenPliesOnly) {
     std::vector<const char*> moves = {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "b5a4",
                                       "g8f6", "e1g1", "f8e7", "f1e1", "b7b5", "a4b3"};
     record(moves);
-    bool found = false;
-    EXPECT_EQ("", choose(found));
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(choose());
     EXPECT_GE(book->matchCount, 54);
+    EXPECT_EQ(1u, output.lines.size());
 
-    // 14 plies: not consulted, nothing printed, even in UCI mode and with matching lines.
+    // 14 plies: not consulted and nothing reported, even with matching lines.
     moves.push_back("d7d6");
     record(moves);
     EXPECT_EQ(14, book->plies);
-    game->interpreter->protocol = PROTOCOL_UCI;
     book->matchCount = -7;
-    EXPECT_EQ("", choose(found));
-    EXPECT_FALSE(found);
+    EXPECT_FALSE(choose());
+    EXPECT_TRUE(output.lines.empty());
+    EXPECT_EQ(0, output.outOfBook);
     EXPECT_EQ(-7, book->matchCount) << "the tables were scanned";
 }
 
-TEST_F(BookTest, LeavingTheBookPrintsDashesOnlyForTheWhiteTable) {
+TEST_F(BookTest, LeavingTheBookIsReportedOnlyForTheWhiteTable) {
     struct Case {
         std::vector<const char*> moves;
-        const char* output;
+        int outOfBook;
     };
     const Case cases[] = {
-        {{"a2a3", "h7h5"}, "--------------------\n"},  // White to move
-        {{"a2a4"}, ""},                                // Black to move
-        {{"g2g4", "d7d5", "h2h3"}, ""},
+        {{"a2a3", "h7h5"}, 1},  // White to move
+        {{"a2a4"}, 0},          // Black to move
+        {{"g2g4", "d7d5", "h2h3"}, 0},
     };
-    for (const std::uint8_t protocol : {PROTOCOL_XBOARD, PROTOCOL_UCI})
-        for (const Case& c : cases) {
-            game->interpreter->protocol = protocol;
-            record(c.moves);
-            bool found = true;
-            EXPECT_EQ(c.output, choose(found)) << book->gameText;
-            EXPECT_FALSE(found) << book->gameText;
-            EXPECT_EQ(0, book->matchCount);
-        }
+    for (const Case& c : cases) {
+        record(c.moves);
+        EXPECT_FALSE(choose()) << book->gameText;
+        EXPECT_EQ(c.outOfBook, output.outOfBook) << book->gameText;
+        EXPECT_TRUE(output.lines.empty()) << book->gameText;
+        EXPECT_EQ(0, book->matchCount);
+    }
 }
 
-TEST_F(BookTest, UciPrintsTheWholeChosenLineBeforeTheMove) {
+TEST_F(BookTest, TheWholeChosenLineIsReportedBeforeTheMove) {
     for (const std::vector<const char*>& moves :
          {std::vector<const char*>{}, std::vector<const char*>{"e2e4"}, std::vector<const char*>{"d2d4", "g8f6"}}) {
-        game->interpreter->protocol = PROTOCOL_UCI;
         record(moves);
-        bool found = false;
-        const std::string out = choose(found);
-        ASSERT_TRUE(found);
-        ASSERT_EQ(0u, out.rfind("info pv ", 0)) << out;
-        const std::string line = out.substr(8, out.size() - 9);
-        EXPECT_EQ('\n', out.back());
+        ASSERT_TRUE(choose());
+        ASSERT_EQ(1u, output.lines.size());
+        EXPECT_EQ(0, output.outOfBook);
+        const std::string& line = output.lines[0];
         EXPECT_EQ(' ', line.back()) << "trailing space kept";
         const char* const* table = book->board.whiteToMove() ? whiteBookLines : blackBookLines;
         const int count = book->board.whiteToMove() ? whiteBookLineCount : blackBookLineCount;
@@ -181,16 +162,27 @@ TEST_F(BookTest, UciPrintsTheWholeChosenLineBeforeTheMove) {
         EXPECT_EQ(0u, line.compare(0, len, book->gameText));
         const std::size_t from = len ? len + 1 : 0;
         EXPECT_EQ(line.substr(from, line.find(' ', from) - from), book->nextMove);
-
-        game->interpreter->protocol = PROTOCOL_XBOARD;
-        EXPECT_EQ("", choose(found));
-        EXPECT_TRUE(found);
     }
 }
 
+// The objects of a running engine, wired as at start-up, with the book enabled.
+class BookGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedBook = bookEnabled;
+        bookEnabled = true;
+        captureStdout([&] { game = std::make_unique<Game>(); });
+    }
+    void TearDown() override { bookEnabled = savedBook; }
+
+    std::unique_ptr<Game> game;
+    bool savedBook = false;
+};
+
 // "d4 Nf6 c4 e6 Nc3 Bb4 e3 b6 Ne2 ..." is the only white line after 4...b6. Its "Ne2" names two
 // knights among the generated moves, one of them pinned: the engine must still play a legal move.
-TEST_F(BookTest, AmbiguousBookWordNeverLeadsToAnIllegalMove) {
+TEST_F(BookGameTest, AmbiguousBookWordNeverLeadsToAnIllegalMove) {
+    OpeningBook* book = game->book.get();
     captureStdout([&] {
         book->reset();
         for (const char* m : {"d2d4", "g8f6", "c2c4", "e7e6", "b1c3", "f8b4", "e2e3", "b7b6"})
@@ -205,7 +197,7 @@ TEST_F(BookTest, AmbiguousBookWordNeverLeadsToAnIllegalMove) {
     EXPECT_EQ("Nge2", san.format(ng1e2, *game->board));
 
     bool found = false;
-    choose(found);
+    captureStdout([&] { found = book->chooseBookMove(); });
     ASSERT_TRUE(found);
     ASSERT_EQ(1, book->matchCount);
     EXPECT_STREQ("d4 Nf6 c4 e6 Nc3 Bb4 e3 b6 Ne2 Ba6 Ng3 d5 Qa4+", whiteBookLines[book->matches[0]]);

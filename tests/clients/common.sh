@@ -52,31 +52,37 @@ start_games() {
   done
 }
 
-# report_games DIR N REPORT-ARGS... : check_match and match-report.js for each game of start_games.
+# report_match DIR AS REPORT-ARGS... : check_match, then match-report.js on the one game in DIR,
+# the engine under test xboard's first program (AS first) or its second (AS second).
+report_match() {
+  local dir=$1 as=$2
+  shift 2
+  check_match "$dir" || return 1
+  node "$CLIENTS/match-report.js" "$dir" --as "$as" --games 1 "$@"
+}
+
+# report_games DIR N REPORT-ARGS... : report_match for each game of start_games.
 report_games() {
   local dir=$1 n=$2 fail=0 as
   shift 2
   for i in $(seq "$n"); do
     as=first
     [ $((i % 2)) -eq 0 ] && as=second
-    check_match "$dir/game$i" || { fail=1; continue; }
-    node "$CLIENTS/match-report.js" "$dir/game$i" --as "$as" --games 1 "$@" | sed "s/game 1:/game $i:/g" \
-      || fail=1
+    report_match "$dir/game$i" "$as" "$@" | sed "s/game 1:/game $i:/g" || fail=1
   done
   return "$fail"
 }
 
-# report_matches DIR NAME... : check_match and match-report.js for the one-game matches
+# report_matches DIR NAME... : report_match, no loss on time accepted, for the one-game matches
 # DIR/NAME, whose names end in -white (the engine is xboard's first program) or -black.
 report_matches() {
   local dir=$1 fail=0 as m
   shift
   for m in "$@"; do
     echo "== $m"
-    check_match "$dir/$m" || { fail=1; continue; }
     as=first
     [ "${m##*-}" = black ] && as=second
-    node "$CLIENTS/match-report.js" "$dir/$m" --as "$as" --games 1 --forfeits none || fail=1
+    report_match "$dir/$m" "$as" --forfeits none || fail=1
   done
   return "$fail"
 }

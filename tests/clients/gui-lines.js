@@ -8,9 +8,8 @@
 //
 //   node gui-lines.js ENGINE [WRAPPER...] -- [--seed N] [--positions N] [--depth N]
 'use strict';
-const { spawn } = require('child_process');
-const readline = require('readline');
 const { Chess } = require('chess.js');
+const { rng, Engine } = require('./uci-client');
 
 const argv = process.argv.slice(2);
 const sep = argv.indexOf('--');
@@ -31,17 +30,6 @@ const MATES = [
   '7k/8/6Q1/8/8/8/8/K7 w - - 0 1',                  // a waiting move stalemates: no mate score for it
 ];
 
-function rng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 function randomPositions(n, seed) {
   const rand = rng(seed);
   const out = [];
@@ -55,36 +43,6 @@ function randomPositions(n, seed) {
     if (!chess.isGameOver()) out.push(chess.fen());
   }
   return out;
-}
-
-class Engine {
-  constructor(cmd) {
-    this.proc = spawn(cmd[0], cmd.slice(1).concat(['-gui']), { stdio: ['pipe', 'pipe', 'inherit'] });
-    this.lines = [];
-    this.waiters = [];
-    this.exited = null;
-    readline.createInterface({ input: this.proc.stdout }).on('line', (l) => {
-      this.lines.push(l.replace(/\r$/, ''));
-      for (const w of this.waiters.splice(0)) w();
-    });
-    this.proc.on('exit', (code) => { this.exited = `status ${code}`; for (const w of this.waiters.splice(0)) w(); });
-  }
-  send(s) { this.proc.stdin.write(s + '\n'); }
-  async until(re, ms) {
-    const deadline = Date.now() + ms;
-    const got = [];
-    for (;;) {
-      while (this.lines.length) {
-        const l = this.lines.shift();
-        got.push(l);
-        if (re.test(l)) return got;
-      }
-      if (this.exited) throw new Error(`engine ended (${this.exited}) waiting for ${re}`);
-      const left = deadline - Date.now();
-      if (left <= 0) throw new Error(`no ${re} within ${ms} ms; last lines ${got.slice(-3).join(' | ')}`);
-      await new Promise((r) => { this.waiters.push(r); setTimeout(r, left); });
-    }
-  }
 }
 
 // Plays `moves` (e2e4 form) from fen; null when one is not legal, else the final position.
@@ -158,7 +116,7 @@ async function xboard(engine, fen, depth) {
 
 async function main() {
   const positions = MATES.concat(randomPositions(opts.positions, opts.seed));
-  const engine = new Engine(command);
+  const engine = new Engine(command.concat(['-gui']));
   engine.send('uci');
   await engine.until(/^uciok$/, 30000);
   let faults = 0, mates = 0, lines = 0;

@@ -10,6 +10,7 @@
 'use strict';
 const { spawnSync } = require('child_process');
 const { Chess } = require('chess.js');
+const { rng } = require('./uci-client');
 
 function parseArgs(argv) {
   const opts = { seed: 20261222, games: 60, plies: 160, minPromotions: 50, minEnPassant: 50,
@@ -26,17 +27,6 @@ function parseArgs(argv) {
   return opts;
 }
 
-// mulberry32: small, seedable, the same sequence on every machine.
-function rng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 // The engine writes moves as e2-e4, e4xd5, O-O, O-O-O, e7-e8q, e7xd8q.
 function engineText(m) {

@@ -11,9 +11,8 @@
 //
 //   node uci-games.js ENGINE [ARGS...] -- [--games N] [--seed N] [--plies N]
 'use strict';
-const { spawn } = require('child_process');
-const readline = require('readline');
 const { Chess } = require('chess.js');
+const { rng, Engine } = require('./uci-client');
 
 const argv = process.argv.slice(2);
 const sep = argv.indexOf('--');
@@ -21,49 +20,6 @@ const engineCmd = sep < 0 ? argv : argv.slice(0, sep);
 const rest = sep < 0 ? [] : argv.slice(sep + 1);
 const opts = { games: 6, seed: 7, plies: 160 };
 for (let i = 0; i < rest.length; i += 2) opts[rest[i].replace(/^--/, '')] = Number(rest[i + 1]);
-
-function rng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
-class Engine {
-  constructor(cmd) {
-    this.proc = spawn(cmd[0], cmd.slice(1), { stdio: ['pipe', 'pipe', 'inherit'] });
-    this.lines = [];
-    this.waiters = [];
-    this.exited = null;
-    readline.createInterface({ input: this.proc.stdout }).on('line', (l) => {
-      this.lines.push(l);
-      this.wake();
-    });
-    this.proc.on('exit', (code, sig) => { this.exited = `status ${code} signal ${sig}`; this.wake(); });
-  }
-  wake() { for (const w of this.waiters.splice(0)) w(); }
-  send(s) { this.proc.stdin.write(s + '\n'); }
-  // Resolves with the lines up to and including the first that matches re.
-  async until(re, ms) {
-    const deadline = Date.now() + ms;
-    const got = [];
-    for (;;) {
-      while (this.lines.length) {
-        const l = this.lines.shift();
-        got.push(l);
-        if (re.test(l)) return got;
-      }
-      if (this.exited) throw new Error(`engine ended (${this.exited}) waiting for ${re}`);
-      const left = deadline - Date.now();
-      if (left <= 0) throw new Error(`no ${re} within ${ms} ms; last lines: ${got.slice(-3).join(' | ')}`);
-      await new Promise((r) => { this.waiters.push(r); setTimeout(r, left); });
-    }
-  }
-}
 
 const PLAIN = /^[a-h][1-8][a-h][1-8][nbrq]?$/;
 

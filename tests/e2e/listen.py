@@ -42,6 +42,31 @@ class Engine:
         self.proc.stdin.write(data)
         self.proc.stdin.flush()
 
+    def send_behind(self, data, *lines):
+        """Writes data, then the lines, from a thread of its own: a GUI's write that blocks
+        shows as a missing answer, not as a hung test."""
+        def write():
+            try:
+                self.send_raw(data + ''.join(l + '\n' for l in lines).encode('latin-1'))
+            except (BrokenPipeError, ValueError):
+                pass
+        writer = threading.Thread(target=write, daemon=True)
+        writer.start()
+        return writer
+
+    def peak_memory(self):
+        """The engine's peak resident memory in KiB, read natively only: under a wrapper the
+        process is the wrapper's, and under AddressSanitizer the memory is mostly its own."""
+        if WRAPPER:
+            return None
+        with open(f'/proc/{self.proc.pid}/maps') as maps:
+            if 'libasan' in maps.read():
+                return None
+        with open(f'/proc/{self.proc.pid}/status') as status:
+            for line in status:
+                if line.startswith('VmHWM:'):
+                    return int(line.split()[1])
+
     def expect(self, pattern, within, what):
         """The first line matching pattern within `within` seconds; lines before it are returned too."""
         seen = []
@@ -214,6 +239,128 @@ def _():
     e.expect('^bestmove ', 1, 'stop after the flood')
     e.send('isready')
     e.expect('^readyok$', 10, 'junk carried out, then isready')
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
+# More text than the engine keeps waiting (a 32 MiB limit that counts 64 bytes a line besides
+# its text); before it stopped at the limit, the engine read no more and the writer blocked.
+FLOOD = b'junk line of a flood\n' * ((40 << 20) // 21)
+
+
+@check('uci: a flood of 40 MB during go infinite: the lines before it are kept, isready, stop and quit are heard')
+def _():
+    e = uci()
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 3 ', 10, 'thinking')
+    e.send('position startpos moves e2e4', 'go depth 2')  # before the flood: kept
+    t = time.monotonic()
+    e.send_behind(FLOOD, 'isready', 'stop')
+    e.expect('^readyok$', 20, 'isready behind the flood')
+    line, _ = e.expect('^bestmove ', 5, 'stop behind the flood')
+    heard = time.monotonic() - t
+    assert bestmove(line)[1] in '12', line
+    line, _ = e.expect('^bestmove ', 60, 'the search sent before the flood')
+    assert bestmove(line)[1] in '78', line
+    e.send('isready')
+    e.expect('^readyok$', 60, 'isready after the waiting lines')
+    memory = e.peak_memory()
+    assert memory is None or memory < 200 << 10, f'{memory} KiB'
+    e.send('go infinite')
+    e.expect('^info depth 3 ', 10, 'thinking')
+    e.send_behind(FLOOD, 'quit')
+    e.ends(20, 'quit behind the flood')
+    return f'stop heard {heard:.2f} s after the flood began'
+
+
+@check('xboard: a flood of 40 MB during analysis and during a search: exit and ? are heard')
+def _():
+    e = xboard()
+    e.send('new', 'post', 'analyze')
+    e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'analysis thinks')
+    e.send_behind(FLOOD, 'ping 3', 'exit', 'ping 4')
+    e.expect('^pong 3$', 20, 'ping behind the flood')
+    e.expect('^pong 4$', 60, 'ping after exit')
+    e.quiet(r'^(move|\d+ -?\d+ \d+ \d+ )', 1.0, 'after exit')
+    e.send('new', 'st 600', 'go')
+    e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'thinking')
+    e.send_behind(FLOOD, '?')
+    e.expect(r'^move [a-h][1-8]-[a-h][1-8]$', 20, 'move now behind the flood')
+    e.send('ping 5')
+    e.expect('^pong 5$', 60, 'the flood carried out, then ping')
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
+@check('uci: 30 Mi empty lines, between searches and during one, keep the memory bounded')
+def _():
+    e = uci()
+    e.send_behind(b'\n' * (30 << 20), 'isready')
+    e.expect('^readyok$', 30, 'isready behind empty lines')
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 3 ', 10, 'thinking')
+    e.send_behind(b'\n' * (30 << 20), 'isready', 'stop')
+    e.expect('^readyok$', 30, 'isready behind empty lines during a search')
+    e.expect('^bestmove ', 5, 'stop')
+    e.send('isready')
+    e.expect('^readyok$', 30, 'isready')
+    memory = e.peak_memory()
+    assert memory is None or memory < 200 << 10, f'{memory} KiB'
+    e.send('quit')
+    e.ends(2, 'quit')
+    return f'peak memory {memory} KiB' if memory else None
+
+
+@check('uci: 100,000 junk lines, then 100,000 isready during a search: each answered, in linear time')
+def _():
+    e = uci()
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 3 ', 10, 'thinking')
+    n = 100000
+    t = time.monotonic()
+    e.send_behind(b''.join(b'junk %d\n' % i for i in range(n)) + b'isready\n' * n)
+    answered = 0
+    while answered < n:
+        line = e.lines.get(timeout=30 * SLOW)
+        assert line is not None, f'output ended after {answered} readyok'
+        answered += line == 'readyok'
+    took = time.monotonic() - t
+    # Quadratic, it took 13 to 20 s natively.
+    assert took < 6 * SLOW, f'{took:.1f} s'
+    e.send('stop')
+    e.expect('^bestmove ', 5, 'stop')
+    e.send('quit')
+    e.ends(2, 'quit')
+    return f'{took:.1f} s'
+
+
+@check('a line longer than the command buffer is dropped whole, during a search as between searches')
+def _():
+    long_quit = 'quit ' + 'x' * 16379  # 16,384 characters: one too many for the buffer
+    e = uci()
+    e.send(long_quit, 'isready')
+    e.expect('^readyok$', 2, 'a long quit between searches')
+    e.send('position startpos', 'go infinite')
+    e.expect('^info depth 3 ', 10, 'thinking')
+    e.send(long_quit, 'isready')
+    e.expect('^readyok$', 2, 'a long quit during a search')
+    e.send('stop ' + 'x' * 16379)
+    e.quiet('^bestmove', 1.0, 'a long stop')
+    e.send('quit ' + 'x' * 16378)  # fits: ends the process
+    e.ends(2, 'quit that fits')
+    e = xboard()
+    e.send('new', 'st 600', 'go')
+    e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'thinking')
+    e.send('force ' + 'x' * 16378, 'ping 1')
+    e.quiet('^pong', 1.0, 'a long force leaves the search running')
+    e.send('?')
+    _, seen = e.expect('^pong 1$', 2, 'move now, then ping')
+    assert any(re.match(r'^move [a-h][1-8]-[a-h][1-8]$', l) for l in seen), seen
+    # Not in force mode: a user move gets a reply.
+    e.send('usermove e7e5')
+    e.expect(r'^4 -?\d+ \d+ \d+ ', 10, 'thinking on the reply')
+    e.send('?')
+    e.expect(r'^move \S+$', 2, 'the reply')
     e.send('quit')
     e.ends(2, 'quit')
 

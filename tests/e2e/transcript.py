@@ -13,7 +13,8 @@ import subprocess
 import sys
 from pathlib import Path
 
-# Figures that depend on the processor clock are replaced by '#'.
+# Figures that depend on the processor clock are replaced by '#': the one set of timing masks, also
+# used for the README's terminal session (tests/suites/12-docs.sh).
 MASKS = [
     (re.compile(r'^Search time: \S+ Speed: -?\d+ nodes/s\.$'), 'Search time: # Speed: # nodes/s.'),
     (re.compile(r'^info time \d+ nps -?\d+$'), 'info time # nps #'),

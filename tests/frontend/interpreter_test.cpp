@@ -2,6 +2,7 @@
 // and commands run against a fully wired game.
 #include <climits>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "eval/evaluator.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
+#include "search/frozen_clock.h"
 #include "search/search_support.h"
 #include "search/searcher.h"
 
@@ -117,7 +119,8 @@ TEST_F(OutputFormTest, ConstructionPrintsFeatureDone) {
 
 TEST_F(OutputFormTest, ThinkingLineInBothProtocols) {
     struct Case {
-        int depth, score, cs, nodes;
+        int depth, score, cs;
+        std::uint64_t nodes;
         const char* pv;
         const char* xboard;
         const char* uci;
@@ -130,6 +133,9 @@ TEST_F(OutputFormTest, ThinkingLineInBothProtocols) {
         {2, 200000, 1234, 2, "a1-a8 ", "2 200000 1234 2 a1-a8 \n",
          "info depth 2 score cp 200000 time 12340 nodes 2 pv a1-a8 \n"},
         {1, -200000, 7, 0, "", "1 -200000 7 0 \n", "info depth 1 score cp -200000 time 70 nodes 0 pv \n"},
+        // Counts past 2^32 are printed whole.
+        {9, 12, 30000, 5000000000ULL, "e2e4 ", "9 12 30000 5000000000 e2e4 \n",
+         "info depth 9 score cp 12 time 300000 nodes 5000000000 pv e2e4 \n"},
     };
     for (const Case& c : cases) {
         interpreter->protocol = PROTOCOL_XBOARD;
@@ -161,6 +167,26 @@ TEST_F(OutputFormTest, SummaryLineInBothProtocols) {
         interpreter->protocol = PROTOCOL_UCI;
         EXPECT_EQ(c.uci, captureStdout([&] { interpreter->printSearchSummary(c.seconds, c.speed); }));
     }
+}
+
+TEST_F(OutputFormTest, CountsVerdictsAndLeavingTheBookAreTheSameInBothProtocols) {
+    struct Case {
+        std::function<void()> print;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[&] { interpreter->printAnalysed(0); }, "Analysed:0\n"},
+        {[&] { interpreter->printAnalysed(1416933); }, "Analysed:1416933\n"},
+        {[&] { interpreter->printAnalysed(5000000000ULL); }, "Analysed:5000000000\n"},
+        {[&] { interpreter->printMated(); }, "**pellandor mated**\n"},
+        {[&] { interpreter->printResign(); }, "resign\n"},
+        {[&] { interpreter->printOutOfBook(); }, "--------------------\n"},
+    };
+    for (const Case& c : cases)
+        for (const std::uint8_t protocol : {PROTOCOL_XBOARD, PROTOCOL_UCI}) {
+            interpreter->protocol = protocol;
+            EXPECT_EQ(c.line, captureStdout(c.print)) << "protocol " << int(protocol);
+        }
 }
 
 TEST_F(OutputFormTest, BookLineOnlyInUci) {
@@ -269,28 +295,65 @@ TEST_F(WiredGameTest, LevelStAndTimeSetTheClock) {
     }
 }
 
+TEST_F(WiredGameTest, AReplyInLevelModeFirstPrintsTheClock) {
+    // Negative clocks keep the searches short: 0 and -3 seconds run the passes of depth 1 to 3.
+    struct Case {
+        std::vector<const char*> clock;
+        const char* begins;
+    };
+    const Case cases[] = {
+        {{"level 40 5 0", "time -600"}, "tl -15 ml 40 ic 0\nSearching during 0 seconds.\n"},
+        {{"level 0 2 0", "time -6000"}, "tl -150 ml 39 ic 0\nSearching during -3 seconds.\n"},
+        {{"level 40 5 0", "time -600", "st 0"}, "Searching during 0 seconds.\n"},
+    };
+    for (const Case& c : cases) {
+        run("new");
+        for (const char* line : c.clock) run(line);
+        const std::string out = run("go");
+        EXPECT_EQ(0u, out.rfind(c.begins, 0)) << out;
+        EXPECT_EQ(std::string::npos, out.find("tl ", 1)) << out;
+        EXPECT_NE(std::string::npos, out.find("\nmove ")) << out;
+    }
+}
+
 TEST_F(WiredGameTest, UciGoIgnoresItsParametersAndThinksTenSeconds) {
     run("uci");
     run("position fen 4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    const std::clock_t start = std::clock();
-    const std::string out = run("go movetime 10 depth 1 wtime 100 btime 100");
-    const double used = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    // Passes go on while less than an eighth of the 10 seconds has been used.
-    EXPECT_GE(used, 1.25);
-    EXPECT_LT(used, 30.0);
+    // Every reading of the processor clock moves it on by 50 ms. The search reads it at its start
+    // and before every pass; a pass reads it at its start, for each thinking line and for its
+    // summary. A pass beyond depth 3 starts while less than an eighth of the 10 seconds has gone.
+    const std::clock_t step = 50000;
+    std::string out;
+    {
+        const searchtest::FrozenClock frozen(5000000, step);
+        out = run("go movetime 10 depth 1 wtime 100 btime 100");
+    }
     std::istringstream in(out);
     std::vector<std::string> ls;
     for (std::string l; std::getline(in, l);) ls.push_back(l);
     ASSERT_FALSE(ls.empty());
     EXPECT_EQ(0u, ls.back().rfind("bestmove ", 0)) << ls.back();
-    int passes = 0;
-    for (const std::string& l : ls) passes += l.rfind("Analysed:", 0) == 0;
-    EXPECT_GT(passes, 3);
+    std::vector<int> thinking(1, 0);  // thinking lines per pass
     for (const std::string& l : ls) {
-        if (l.rfind("info depth ", 0) == 0 || l.rfind("info time ", 0) == 0 || l.rfind("Analysed:", 0) == 0 ||
-            l.rfind("bestmove ", 0) == 0)
-            continue;
-        ADD_FAILURE() << "unexpected line in UCI mode: " << l;
+        if (l.rfind("Analysed:", 0) == 0) thinking.push_back(0);
+        else if (l.rfind("info depth ", 0) == 0) ++thinking.back();
+        else if (l.rfind("info time ", 0) != 0 && l.rfind("bestmove ", 0) != 0)
+            ADD_FAILURE() << "unexpected line in UCI mode: " << l;
+    }
+    thinking.pop_back();
+    const int passes = static_cast<int>(thinking.size());
+    EXPECT_GT(passes, 3);
+    long readings = 1;  // the start
+    for (int d = 1; d <= passes + 1; ++d) {
+        const double elapsed = static_cast<double>(readings * step) * 1e-6;
+        if (d > passes) {
+            EXPECT_GE(elapsed, 1.25) << "pass " << d << " should have started";
+            break;
+        }
+        if (d > 3) {
+            EXPECT_LT(elapsed, 1.25) << "pass " << d << " started too late";
+        }
+        readings += 3 + thinking[d - 1];
     }
 }
 

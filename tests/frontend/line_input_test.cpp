@@ -1,5 +1,7 @@
 // Standard input as lines while a search runs: what arrives is split into lines without waiting,
-// partial lines wait for their newline, and the end of input hands over the last partial line.
+// partial lines wait for their newline, the end of input hands over the last partial line, lines
+// too long for the command buffer are dropped whole, and what the waiting lines cost stops the
+// reading at the limit.
 #include <string>
 #include <vector>
 
@@ -52,8 +54,8 @@ protected:
         fds[1] = -1;
     }
     static std::vector<std::string> taken(LineInput& in) {
-        std::vector<std::string> out(in.lines.begin(), in.lines.end());
-        in.lines.clear();
+        std::vector<std::string> out;
+        while (!in.empty()) out.push_back(in.take());
         return out;
     }
     int fds[2] = {-1, -1};
@@ -62,7 +64,7 @@ protected:
 TEST_F(LineInputTest, PollTakesWhatHasArrivedAndNeverWaits) {
     LineInput in(16, fds[0]);
     in.poll();  // nothing written yet: returns at once
-    EXPECT_TRUE(in.lines.empty());
+    EXPECT_TRUE(in.empty());
     EXPECT_FALSE(in.ended());
 
     send("isready\nstop\npart");
@@ -83,19 +85,73 @@ TEST_F(LineInputTest, TheEndOfInputHandsOverTheLastPartialLine) {
     EXPECT_EQ(taken(in), (std::vector<std::string>{"quit"}));
     EXPECT_TRUE(in.ended());
     in.wait();  // after the end: returns at once, adds nothing
-    EXPECT_TRUE(in.lines.empty());
+    EXPECT_TRUE(in.empty());
 }
 
-TEST_F(LineInputTest, LongLinesAreCutAtTheLimitAndZeroBytesKept) {
+TEST_F(LineInputTest, LinesLongerThanTheLimitAreDroppedWholeAndZeroBytesKept) {
     LineInput in(8, fds[0]);
-    send(std::string(20000, 'x') + "\nab");  // within a pipe's buffer: nothing reads yet
-    send(std::string(1, '\0') + "cd\n");
+    send("quit" + std::string(16, ' ') + "x\n");  // its first word is never seen
+    send(std::string(8, 'x') + "\n" + std::string(9, 'y') + "\n");
+    send(std::string(20000, 'z') + "\nab");  // longer than one read
+    send(std::string(1, '\0') + "cd\n" + std::string(12, 'w'));
     closeWriter();
     while (!in.ended()) in.wait();
-    const std::vector<std::string> lines = taken(in);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], std::string(8, 'x'));
-    EXPECT_EQ(lines[1], std::string("ab\0cd", 5));
+    // At the end of input too, a partial line that is too long is dropped.
+    EXPECT_EQ(taken(in), (std::vector<std::string>{std::string(8, 'x'), std::string("ab\0cd", 5)}));
+}
+
+TEST_F(LineInputTest, ReadingStopsWhenTheWaitingLinesCostTheLimit) {
+    LineInput in(64, fds[0], 4 * LineInput::kLineCost);
+    send("a\n\n\n\n");  // empty lines cost memory too
+    in.poll();
+    EXPECT_EQ(in.cost(), 1 + 4 * LineInput::kLineCost);
+    EXPECT_TRUE(in.full());
+    send("later\n");
+    in.poll();  // full: the line waits in the pipe
+    EXPECT_EQ(in.size(), 4u);
+    EXPECT_EQ(in.take(), "a");
+    EXPECT_FALSE(in.full());
+    in.poll();
+    EXPECT_EQ(in.size(), 4u);
+    EXPECT_TRUE(in.full());
+    send("more\n");
+    EXPECT_TRUE(in.pollOnce());   // one read past the limit
+    EXPECT_FALSE(in.pollOnce());  // nothing more has arrived
+    EXPECT_EQ(taken(in), (std::vector<std::string>{"", "", "", "later", "more"}));
+    EXPECT_EQ(in.cost(), 0u);
+}
+
+TEST_F(LineInputTest, SiftRemovesLinesInOrderAndFlagsOnlyNewLinesPastTheLimit) {
+    LineInput in(64, fds[0], 3 * LineInput::kLineCost);
+    send("k1\nx1\nk2\nk3\nk4\n");
+    in.poll();
+    std::vector<std::string> flagged;
+    auto look = [&](std::string& line, bool full) {
+        if (full) flagged.push_back(line);
+        if (full && line[0] == 'k') return true;  // dropped past the limit
+        return line[0] == 'x';                    // answered
+    };
+    in.sift(0, look);
+    // k1, k2 and k3 (with x1 removed) bring the kept lines to the limit: k4 is past it.
+    EXPECT_EQ(flagged, (std::vector<std::string>{"k4"}));
+    ASSERT_EQ(in.size(), 3u);
+    EXPECT_EQ(in.cost(), 3 * (2 + LineInput::kLineCost));
+    // Lines already looked at are never flagged again, even past the limit; new ones are.
+    send("k5\nx2\n");
+    in.pollOnce();
+    flagged.clear();
+    in.sift(1, look);
+    EXPECT_EQ(flagged, (std::vector<std::string>{"k5", "x2"}));
+    flagged.clear();
+    EXPECT_EQ(in.take(), "k1");
+    send("k6\n");
+    in.poll();
+    in.sift(0, [&](std::string& line, bool full) {
+        if (full) flagged.push_back(line);
+        return false;
+    });
+    EXPECT_TRUE(flagged.empty());  // k6 is new, but k2 and k3 cost less than the limit
+    EXPECT_EQ(taken(in), (std::vector<std::string>{"k2", "k3", "k6"}));
 }
 
 TEST_F(LineInputTest, LineEndsAsTheSystemWritesThem) {
@@ -109,6 +165,18 @@ TEST_F(LineInputTest, LineEndsAsTheSystemWritesThem) {
     EXPECT_EQ(taken(in), (std::vector<std::string>{"uci", "stop", "fen a\rb", "\r"}));
 #else
     EXPECT_EQ(taken(in), (std::vector<std::string>{"uci\r", "stop\r", "fen a\rb", "\r"}));
+#endif
+}
+
+TEST_F(LineInputTest, TheLengthLimitCountsWhatTheLineKeeps) {
+    LineInput in(4, fds[0]);
+    send("abc\r\nabcd\r\nab\rcd\n");
+    closeWriter();
+    while (!in.ended()) in.wait();
+#ifdef _WIN32
+    EXPECT_EQ(taken(in), (std::vector<std::string>{"abc", "abcd"}));  // CR LF is the line's end
+#else
+    EXPECT_EQ(taken(in), (std::vector<std::string>{"abc\r"}));
 #endif
 }
 

@@ -4,12 +4,15 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "book/book.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
 #include "movegen/generate.h"
 #include "movegen/movelist.h"
+#include "search/recording_output.h"
+#include "search/search_support.h"
 #include "search/searcher.h"
 
 namespace pel {
@@ -18,48 +21,38 @@ namespace {
 class SafeTime : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::internal::CaptureStdout();
-        game = std::make_unique<Game>();
-        testing::internal::GetCapturedStdout();
+        searchtest::captureStdout([&] { game = std::make_unique<Game>(); });
         game->options.safeTime = true;
         game->searcher->post = false;
     }
     std::unique_ptr<Game> game;
 };
 
-int countLines(const std::string& text, const std::string& prefix) {
-    int n = 0;
-    std::size_t pos = 0;
-    while ((pos = text.find(prefix, pos)) != std::string::npos) {
-        if (pos == 0 || text[pos - 1] == '\n') ++n;
-        pos += prefix.size();
-    }
-    return n;
-}
-
-TEST_F(SafeTime, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
+TEST(SafeTimeSearch, AnAbandonedPassPlaysTheMoveOfTheLastCompletedPass) {
+    searchtest::RecordingOutput output;
+    ZivEvaluator evaluator;
+    const auto searcher = std::make_unique<AlphaBetaNegamaxSearcher>(&output, evaluator, AttackTables::instance());
+    searcher->post = false;
+    using Kind = searchtest::SearchEvent::Kind;
+    const std::vector<Kind> threePasses = {Kind::Analysed, Kind::Summary,  Kind::Analysed,
+                                           Kind::Summary,  Kind::Analysed, Kind::Summary};
     Board board;
     board.setPositionWithString("r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - -");
     // 0 seconds: exactly the passes of depth 1 to 3, which always run.
-    testing::internal::CaptureStdout();
-    const Move expected = game->searcher->chooseMove(board, 0.0f);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const Move expected = searcher->chooseMove(board, 0.0f);
     ASSERT_NE(0u, expected);
-    ASSERT_EQ(3, countLines(printed, "Analysed:"));
+    ASSERT_EQ(threePasses, output.kinds());
 
     // A generous budget, but the hard allowance is spent from the start: the depth-4 pass is
     // abandoned and the move of depth 3 is played, as if that pass had never started.
     const Board before(board);
-    game->searcher->setHardDeadline(true, 0.0);
-    testing::internal::CaptureStdout();
-    const Move chosen = game->searcher->chooseMove(board, 1000.0f);
-    const std::string out = testing::internal::GetCapturedStdout();
-    game->searcher->setHardDeadline(false, 0.0);
+    output.events.clear();
+    searcher->setHardDeadline(true, 0.0);
+    const Move chosen = searcher->chooseMove(board, 1000.0f);
 
     EXPECT_EQ(expected, chosen);
     EXPECT_TRUE(board == before);
-    EXPECT_EQ(3, countLines(out, "Analysed:")) << out;  // none for the abandoned pass
-    EXPECT_EQ(3, countLines(out, "Search time: ")) << out;
+    EXPECT_EQ(threePasses, output.kinds());  // nothing for the abandoned pass
 }
 
 TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
@@ -67,9 +60,7 @@ TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
     game->timeControl.setLevel(0, 120, 0);
     for (int i = 0; i < 39; ++i) game->timeControl.update(6000);
     ASSERT_EQ(1, game->timeControl.movesLeft);
-    testing::internal::CaptureStdout();
     const int allotted = game->timeControl.secondsForMove();
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(100, allotted);  // 6000 / 60 / 1: more than the 60 s on the clock
     // No new time comes after the period: at most a tenth of the clock.
     EXPECT_LE(game->safeAllowance(static_cast<float>(allotted)), 6.0f);
@@ -77,9 +68,7 @@ TEST_F(SafeTime, TheLastMoveOfASuddenDeathPeriodStaysBelowTheClock) {
     // Early in the period the ordinary allowance stands, less the margin for the reply.
     game->timeControl.setLevel(0, 120, 0);
     game->timeControl.update(12000);
-    testing::internal::CaptureStdout();
     const int early = game->timeControl.secondsForMove();
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(7, early);  // 12000 / 40 / 39
     EXPECT_GT(game->safeAllowance(static_cast<float>(early)), 0.9f * early);
     EXPECT_LT(game->safeAllowance(static_cast<float>(early)), static_cast<float>(early));
@@ -90,9 +79,7 @@ TEST_F(SafeTime, APeriodicLevelMaySpendMostOfTheClockOnTheLastMoveOfItsPeriod) {
     game->timeControl.setLevel(40, 300, 0);
     for (int i = 0; i < 40; ++i) game->timeControl.update(900);
     ASSERT_EQ(1, game->timeControl.movesLeft);
-    testing::internal::CaptureStdout();
     const int allotted = game->timeControl.secondsForMove();
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(15, allotted);  // 900 / 60: beyond the clock
     const float safe = game->safeAllowance(static_cast<float>(allotted));
     EXPECT_LT(safe, 9.0f - 0.1f);
@@ -144,9 +131,7 @@ TEST_F(SafeTime, TheGuiAllowanceOfAnXboardClockKeepsItsFractions) {
         game->timeControl.setLevel(c.mps, c.base, static_cast<int>(c.increment));
         game->timeControl.exactIncrement = c.increment;
         for (int i = 0; i < (c.centiseconds == 3000 ? 35 : 1); ++i) game->timeControl.update(c.centiseconds);
-        testing::internal::CaptureStdout();
         const int whole = game->timeControl.secondsForMove();
-        testing::internal::GetCapturedStdout();
         const float allowance = game->clockAllowance(whole);
         EXPECT_NEAR(allowance, c.expected, 0.001f) << c.base << " " << c.increment << " " << c.centiseconds;
         EXPECT_LT(allowance, static_cast<float>(c.centiseconds) / 100.0f);
@@ -186,13 +171,14 @@ TEST_F(SafeTime, UciGoWithMovetimeAnswersWithinItsProcessorTime) {
     // A middlegame in which the pass started before 1/8 of the time would run for seconds.
     char position[] = "position fen r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - - 0 1";
     char go[] = "go movetime 1300";
-    testing::internal::CaptureStdout();
-    game->interpreter->execute(uci);
-    game->interpreter->execute(position);
-    const std::clock_t start = std::clock();
-    game->interpreter->execute(go);
-    const double used = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    const std::string out = testing::internal::GetCapturedStdout();
+    double used = 0;
+    const std::string out = searchtest::captureStdout([&] {
+        game->interpreter->execute(uci);
+        game->interpreter->execute(position);
+        const std::clock_t start = std::clock();
+        game->interpreter->execute(go);
+        used = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    });
     EXPECT_NE(std::string::npos, out.find("bestmove ")) << out;
     EXPECT_LT(used, 1.3 + 0.15) << "processor seconds";
 }

@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary input fed line by line through the command interpreter, as the
 // command loop of the program does, with every long-lived object built as at start-up.
 //
-// An optional first line "#! ARG..." is read as the command line (-book, -stdmoves, -safetime).
+// An optional first line "#! ARG..." is read as the command line (-book, -stdmoves, -safetime,
+// -listen).
 // Two things the harness must keep bounded:
 //  - quit ends the process: it ends the input here instead;
 //  - searches: xboard go, analyze and usermove reply with a fixed 0-second budget (depths 1-3);
@@ -14,12 +15,29 @@
 // Beyond the interpreter's own parsing, every word of a line is also read by both move parsers
 // against the current position; a word that reads as a generated move must format and read back
 // to the same move word.
+//
+// With -listen among the arguments the input is the engine's standard input, read through the
+// listener from a pipe as the -listen command loop reads it: the harness writes the input into
+// the pipe a line at a time whenever no line waits, and each time a search asks whether to stop
+// (a line, then 512-byte pieces), so that lines arrive during searches and analysis; once it is
+// all written the pipe is closed,
+// and the end of input ends every search that follows. The input ends before its first quit line
+// that fits the command buffer (during a search quit ends the process at once); a longer one is
+// fed, and must be dropped. The listener's queue gets a small limit, so that floods are dropped.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/random.h"
@@ -27,10 +45,12 @@
 #include "frontend/engine.h"
 #include "frontend/game.h"
 #include "frontend/interpreter.h"
+#include "frontend/listener.h"
 #include "frontend/options.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "notation/parser.h"
+#include "search/level.h"
 #include "search/searcher.h"
 
 using namespace pel;
@@ -40,6 +60,9 @@ namespace {
 constexpr std::size_t kBufferSize = 16384;  // the command buffer of the program
 constexpr int kMaxSliders = 12;
 constexpr int kMaxSearches = 8;
+constexpr std::size_t kListenLimit = 2048;  // what the listener's waiting lines may cost
+constexpr std::size_t kPiece = 512;         // the most written into the pipe at a time
+constexpr int kLineFeeds = 16;              // searches are fed a line at a time this often
 
 Game* game = nullptr;
 SANMoveParser* san = nullptr;
@@ -62,9 +85,22 @@ void resetGame() {
     game->book->reset();
     game->interpreter->protocol = PROTOCOL_XBOARD;
     game->interpreter->forceMode = false;
+    game->interpreter->analyzing = game->interpreter->analysisDue = false;
+    game->listener = nullptr;
+    game->searcher->monitor = nullptr;
     game->searcher->post = true;
     game->searcher->useQuiescence = true;
     game->searcher->pureCoordinates = false;
+    game->searcher->gui = false;
+    game->searcher->useTime = false;
+    game->depthLimit = 0;
+    game->skill = MAX_SKILL;
+    game->limitStrength = false;
+    game->elo = maximumElo();
+    game->levelSeed = 0;
+    game->games = 0;
+    game->newGame();
+    game->expectedReply = 0;
     searchesLeft = kMaxSearches;
     seedRandom(1);
 }
@@ -130,7 +166,9 @@ bool runLine(std::string line) {
     CommandInterpreter& in = *game->interpreter;
     const bool xboard = in.protocol == PROTOCOL_XBOARD;
     const bool userMove = xboard && cmd == "usermove";
-    const bool xboardSearch = xboard && (cmd == "go" || cmd == "analyze" || (userMove && !in.forceMode));
+    // With -listen, analyze only marks the position for the analysis that the loop runs.
+    const bool analyzeNow = cmd == "analyze" && game->listener == nullptr;
+    const bool xboardSearch = xboard && (cmd == "go" || analyzeNow || (userMove && !in.forceMode));
     const bool uciGo = !xboard && cmd == "go";
     bool forcedForBudget = false;
     if (xboardSearch || uciGo) {
@@ -163,6 +201,153 @@ bool runLine(std::string line) {
     return true;
 }
 
+// The rest of the input as standard input, written into a pipe that the listener reads.
+// A command that waits for input of its own (go infinite or go ponder whose search ended by
+// itself) would wait for good: once the engine has neither asked for input nor taken a line
+// for kStuck, a watchdog writes what is left and closes the pipe.
+class Feed final : public SearchMonitor {
+public:
+    Feed(std::string text, Listener* listener, int writeEnd)
+        : text(std::move(text)), listener(listener), fd(writeEnd), watchdog([this] { watch(); }) {}
+    ~Feed() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            close();
+        }
+        woken.notify_one();
+        watchdog.join();
+    }
+
+    // Writes the next line (or kPiece bytes of it; the whole piece when `whole`), as much as the
+    // pipe takes; closes it once all is written. False once it is closed.
+    bool feed(bool whole = false) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++progress;
+        if (fd < 0) return false;
+        std::size_t n = std::min(kPiece, text.size() - pos);
+        const std::size_t nl = text.find('\n', pos);
+        if (!whole && nl != std::string::npos) n = std::min(n, nl + 1 - pos);
+        if (n > 0) {
+            const ssize_t w = ::write(fd, text.data() + pos, n);
+            if (w > 0) pos += static_cast<std::size_t>(w);
+            else if (w < 0 && errno != EAGAIN && errno != EINTR) std::abort();
+        }
+        if (pos == text.size()) close();
+        return true;
+    }
+    // Writes what the pipe takes and closes it: the rest of the input is lost.
+    void end() {
+        std::lock_guard<std::mutex> lock(mutex);
+        endLocked();
+    }
+    // The engine goes on without input.
+    void tick() {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++progress;
+    }
+    // Input arrives while the search runs: a line at a time, then in pieces, so that a search
+    // that nothing stops ends soon at the end of input.
+    bool stopRequested() override {
+        feed(lineFeeds == 0);
+        if (lineFeeds > 0) --lineFeeds;
+        return listener->stopRequested();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kStuck{250};
+
+    void endLocked() {
+        while (fd >= 0 && pos < text.size()) {
+            const ssize_t w = ::write(fd, text.data() + pos, text.size() - pos);
+            if (w <= 0) break;
+            pos += static_cast<std::size_t>(w);
+        }
+        close();
+    }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex);
+        unsigned long seen = progress;
+        while (!done && fd >= 0) {
+            woken.wait_for(lock, kStuck);
+            if (!done && progress == seen) endLocked();
+            seen = progress;
+        }
+    }
+
+    std::string text;
+    std::size_t pos = 0;
+    int lineFeeds = kLineFeeds;
+    Listener* listener;
+    std::mutex mutex;  // guards everything below and the writing
+    std::condition_variable woken;
+    unsigned long progress = 0;
+    bool done = false;
+    int fd;
+    std::thread watchdog;  // last: started once the rest is set
+};
+
+// No legal move: a search ends by itself at once (a go infinite then waits for its stop); the
+// input is written out before it, sparing the watchdog's wait.
+bool noLegalMove(Board& b) {
+    MoveList list;
+    const AttackTables& tables = *game->searcher->attackTables;
+    generateMoves(tables, b, list);
+    for (Move m : list)
+        if (Game::isLegalMove(b, m, tables)) return false;
+    return true;
+}
+
+// The -listen command loop over `text`.
+void runListening(std::string text) {
+    // The input ends before its first quit that the listener would act on.
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl;
+        const std::string line(text, start, end - start);
+        const std::vector<std::string> w = words(line.substr(0, line.find('\0')).c_str());
+        if (end - start < kBufferSize && !w.empty() && w[0] == "quit") {
+            text.resize(start);
+            break;
+        }
+        start = end + 1;
+    }
+    int fds[2];
+    if (pipe(fds) != 0 || fcntl(fds[1], F_SETFL, O_NONBLOCK) != 0) std::abort();
+    {
+        Listener listener(*game, fds[0], kListenLimit);
+        Feed feed(std::move(text), &listener, fds[1]);
+        game->listener = &listener;
+        game->searcher->monitor = &feed;
+        CommandInterpreter& in = *game->interpreter;
+        std::string line;
+        for (;;) {
+            if (in.analysisDue && listener.nothingWaiting()) {
+                if (searchesLeft == 0) {
+                    in.analysisDue = false;  // past the budget, like a skipped go
+                } else {
+                    --searchesLeft;
+                    in.analyze();
+                }
+                continue;
+            }
+            while (listener.nothingWaiting() && feed.feed()) {
+            }
+            if (!listener.nextLine(line)) break;
+            feed.tick();
+            if (in.protocol == PROTOCOL_UCI && noLegalMove(*game->board)) feed.end();
+            runLine(line);
+        }
+        game->listener = nullptr;
+        game->searcher->monitor = nullptr;
+    }
+    ::close(fds[0]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -178,6 +363,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t pos = 0;
     bool first = true;
     while (pos < size) {
+        if (game->options.listen) {
+            runListening(std::string(text + pos, size - pos));
+            break;
+        }
         const char* nl = static_cast<const char*>(std::memchr(text + pos, '\n', size - pos));
         const std::size_t end = nl ? static_cast<std::size_t>(nl - text) : size;
         std::string line(text + pos, end - pos);

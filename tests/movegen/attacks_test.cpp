@@ -8,8 +8,6 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() { return AttackTables::instance(); }
-
 TEST(AttackedSquares, StartPosition) {
     Board b;
     EXPECT_EQ(attackedSquares(tables(), b, WHITE), range(40, 55) | range(57, 62));

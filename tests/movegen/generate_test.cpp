@@ -8,8 +8,6 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() { return AttackTables::instance(); }
-
 std::vector<Move> captures(const Board& b) {
     MoveList l;
     generateCaptures(tables(), b, l);

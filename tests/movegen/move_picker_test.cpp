@@ -10,8 +10,6 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() { return AttackTables::instance(); }
-
 // Everything a picker hands out, then three more calls after its end.
 template <Colour Us, bool kQuiets>
 std::vector<Move> drain(const Board& b, int& zerosAfterEnd) {

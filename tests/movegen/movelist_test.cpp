@@ -98,7 +98,7 @@ TEST(MoveListGrowth, AppendOrderCopyAndAssign) {
 
 // A position with far more pseudo-legal moves than a list holds inline.
 TEST(MoveListGrowth, GeneratorsBeyondInlineCapacity) {
-    const AttackTables& t = AttackTables::instance();
+    const AttackTables& t = tables();
     Board b = fen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
     MoveList caps;
     generateCaptures(t, b, caps);

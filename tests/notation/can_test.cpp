@@ -8,8 +8,6 @@ using namespace unit;
 
 namespace {
 
-const AttackTables& tables() { return AttackTables::instance(); }
-
 // A board after one move, so that the top en passant byte is what that move leaves.
 Board after(const char* text, Move m) {
     Board b = fen(text);

@@ -16,8 +16,8 @@
 namespace {
 
 using namespace pel;
-using searchtest::captureStdout;
 using searchtest::fen;
+using searchtest::SearchEvent;
 
 TEST(MateMoves, RootScoresOfKingCaptures) {
     // The king is taken at the node at ply p (the root is ply 1): KING_LOSS_SCORE - p.
@@ -78,7 +78,7 @@ protected:
         generateMoves(AttackTables::instance(), b, moves);
         ScoredMoveList list;
         for (Move m : moves) list.push_back(ScoredMove{m, 0});
-        captureStdout([&] { searcher->search(b, list, depth); });
+        searcher->search(b, list, depth);
         std::vector<std::pair<std::string, std::int32_t>> out;
         for (const ScoredMove& e : list) out.emplace_back(formatPureCoordinates(e.move), e.score);
         return out;
@@ -133,7 +133,7 @@ TEST_F(GuiSearchTest, TheChosenLineIsLegalAndStopsAtTheMate) {
         limits.maxDepth = 5;
         Move chosen = 0;
         searcher->monitor = nullptr;
-        captureStdout([&] { chosen = searcher->chooseMove(b, limits); });
+        chosen = searcher->chooseMove(b, limits);
         const std::vector<Move>& line = searcher->bestLine();
         ASSERT_FALSE(line.empty()) << c.position;
         EXPECT_EQ(chosen, line[0]) << c.position;
@@ -147,36 +147,24 @@ TEST_F(GuiSearchTest, TheChosenLineIsLegalAndStopsAtTheMate) {
     }
 }
 
-// Records the -gui reports.
-class Reports final : public SearchOutput {
-public:
-    void printThinking(int, int, int, std::uint64_t, const char*) override { ++specified; }
-    void printSearchSummary(double, int) override {}
-    void printReport(const SearchReport& r) override {
-        reports.push_back(r);
-        if (r.pv) lines.emplace_back(r.pv);
-    }
-    void printCurrentMove(int, const char*, int) override {}
-    std::vector<SearchReport> reports;
-    std::vector<std::string> lines;
-    int specified = 0;
-};
-
 TEST_F(GuiSearchTest, ReportsCountFromTheStartOfTheSearch) {
-    Reports reports;
-    AlphaBetaNegamaxSearcher s(&reports, evaluator, AttackTables::instance());
-    s.gui = true;
-    s.pureCoordinates = true;
+    searcher->post = true;
     Board b = fen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     SearchLimits limits;
     limits.seconds = std::numeric_limits<float>::infinity();
     limits.maxDepth = 5;
-    captureStdout([&] { s.chooseMove(b, limits); });
-    EXPECT_EQ(0, reports.specified);
-    ASSERT_GE(reports.lines.size(), 5u);
-    for (std::size_t i = 1; i < reports.reports.size(); ++i) {
-        const SearchReport& a = reports.reports[i - 1];
-        const SearchReport& r = reports.reports[i];
+    searcher->chooseMove(b, limits);
+    EXPECT_TRUE(output.thinking().empty());  // the new best lines are reports
+    std::vector<SearchReport> reports;
+    std::size_t lines = 0;
+    for (const SearchEvent& e : output.of(SearchEvent::Kind::Report)) {
+        reports.push_back(e.report);
+        lines += e.withLine;
+    }
+    ASSERT_GE(lines, 5u);
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        const SearchReport& a = reports[i - 1];
+        const SearchReport& r = reports[i];
         EXPECT_GE(r.nodes, a.nodes) << i;
         EXPECT_GE(r.milliseconds, a.milliseconds) << i;
         EXPECT_GE(r.depth, a.depth) << i;
@@ -184,7 +172,7 @@ TEST_F(GuiSearchTest, ReportsCountFromTheStartOfTheSearch) {
         EXPECT_EQ(0, r.mate) << i;
     }
     // The deepest pass reached further than its depth in the capture search.
-    EXPECT_GT(reports.reports.back().selDepth, 5);
+    EXPECT_GT(reports.back().selDepth, 5);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 namespace {
 
 using namespace pel;
-using searchtest::captureStdout;
 using searchtest::fen;
 
 TEST(Levels, EachLevelSearchesMoreAndSpreadsLessThanTheOneBelow) {
@@ -97,8 +96,7 @@ TEST_F(LevelSearchTest, ALevelStaysWithinItsNodesVariesItsMovesAndLeavesTheShare
         limits.seconds = std::numeric_limits<float>::infinity();
         limits.level = levelLimits(0);
         limits.random = &random;
-        Move m = 0;
-        captureStdout([&] { m = searcher->chooseMove(b, limits); });
+        const Move m = searcher->chooseMove(b, limits);
         ASSERT_TRUE(isLegalMove(AttackTables::instance(), b, m));
         // Passes stop at the node limit once they have run past it by at most the nodes of
         // the pass that crossed it; a depth 1 pass always completes.

@@ -2,15 +2,12 @@
 // visits: every root score, the node count and the principal variation must agree.
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "eval/evaluator.h"
-#include "frontend/game.h"
-#include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "notation/parser.h"
@@ -21,7 +18,6 @@
 namespace {
 
 using namespace pel;
-using searchtest::captureStdout;
 using searchtest::fen;
 
 using Line = std::vector<Move>;
@@ -119,19 +115,11 @@ protected:
         searcher->pureCoordinates = true;
     }
 
-    // Score, node count and variation of each thinking line ("depth score centiseconds nodes pv").
-    static std::vector<std::string> thinkingOf(const std::string& out) {
+    // Score, node count and variation of each thinking line of the last search.
+    std::vector<std::string> reportedThinking() const {
         std::vector<std::string> got;
-        std::istringstream in(out);
-        for (std::string l; std::getline(in, l);) {
-            std::istringstream words(l);
-            std::string depth, score, centiseconds, nodes;
-            if (l.empty() || !(l[0] >= '0' && l[0] <= '9')) continue;
-            words >> depth >> score >> centiseconds >> nodes;
-            std::string rest;
-            std::getline(words, rest);
-            got.push_back(score + " " + nodes + rest);
-        }
+        for (const searchtest::SearchEvent& t : output.thinking())
+            got.push_back(std::to_string(t.score) + " " + std::to_string(t.nodes) + " " + t.text);
         return got;
     }
 
@@ -147,7 +135,8 @@ protected:
         Board b = fen(position);
         searcher->useQuiescence = quiescence;
         ScoredMoveList ours = rootList(b), theirs = rootList(b);
-        const std::string out = captureStdout([&] { searcher->search(b, ours, depth); });
+        output.events.clear();
+        searcher->search(b, ours, depth);
         PlainSearch model{tables, eval, quiescence};
         Line pv;
         std::vector<std::string> thinking;
@@ -160,7 +149,7 @@ protected:
         Line got;
         for (int i = 0; i < searcher->pvMoveCount(); ++i) got.push_back(searcher->pvMove(i));
         EXPECT_EQ(pv, got);
-        EXPECT_EQ(thinking, thinkingOf(out));
+        EXPECT_EQ(thinking, reportedThinking());
     }
 
     AttackTables tables;
@@ -204,13 +193,14 @@ TEST_F(PlainModelTest, AgreeAlongAGame) {
         for (bool quiescence : {true, false}) {
             searcher->useQuiescence = quiescence;
             ScoredMoveList ours = rootList(b), theirs = rootList(b);
-            const std::string out = captureStdout([&] { searcher->search(b, ours, 3); });
+            output.events.clear();
+            searcher->search(b, ours, 3);
             PlainSearch model{tables, eval, quiescence};
             Line pv;
             std::vector<std::string> thinking;
             model.root(b, theirs, 3, pv, thinking);
             EXPECT_EQ(model.nodes, searcher->nodes) << text;
-            EXPECT_EQ(thinking, thinkingOf(out)) << text;
+            EXPECT_EQ(thinking, reportedThinking()) << text;
             for (std::size_t i = 0; i < ours.size(); ++i)
                 EXPECT_EQ(theirs[i].score, ours[i].score) << text << " entry " << i;
         }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "search/frozen_clock.h"
 #include "search/processclock.h"
 
 namespace {
@@ -46,6 +47,21 @@ TEST(ProcessClock, TicksSinceAReadingBeforeAWrap) {
     const std::uint64_t t = ticksSince(start);
     EXPECT_GE(t, back);
     EXPECT_LT(t, back + 1000000u);
+}
+
+TEST(ProcessClock, AReplacementReadsUntilItGoes) {
+    {
+        const searchtest::FrozenClock frozen(7, 0);
+        EXPECT_EQ(7, processClock());
+        EXPECT_EQ(7, processClock());
+        EXPECT_EQ(0u, ticksSince(7));
+    }
+    // The process's clock again: it moves with work.
+    const std::clock_t start = processClock();
+    const Wall::time_point wallStart = Wall::now();
+    volatile std::uint64_t sink = 0;
+    while (ticksSince(start) < 1000 && wallSince(wallStart) < 10.0) sink = sink + 1;
+    EXPECT_GE(ticksSince(start), 1000u);
 }
 
 }  // namespace

@@ -1,11 +1,7 @@
 // The principal-variation text stays inside its 512-character buffer however long the line is.
 // No real search makes a line long enough (it is at most the depth plus the capture plies), so the
-// test writes a long line into the table itself; the table is private, hence the access below.
+// test posts long lines of its own.
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,43 +9,45 @@
 
 #include "board/board.h"
 #include "eval/evaluator.h"
-#include "frontend/game.h"
-#include "frontend/interpreter.h"
 #include "notation/parser.h"
 #include "search/search_support.h"
-
-#define private public
 #include "search/searcher.h"
-#undef private
 #include "search/searcher_fixture.h"
 
 namespace {
 
 using namespace pel;
-using searchtest::captureStdout;
+using searchtest::SearchEvent;
 
 class PvTextTest : public searchtest::SearcherTest {
 protected:
 
-    // Fills row 1 of the table with `count` moves from the start position: the prefix, then the
-    // cycle over and over.
+    // Makes `line` `count` moves from the start position: the prefix, then the cycle over and
+    // over; returns the text of each.
     std::vector<std::string> fill(const std::vector<const char*>& prefix, const std::vector<const char*>& cycle,
                                   int count) {
         Board b;
         std::vector<std::string> texts;
+        line.clear();
         for (int i = 0; i < count; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             const char* text = k < prefix.size() ? prefix[k] : cycle[(k - prefix.size()) % cycle.size()];
             const Move m = can.parse(text, b);
-            searcher->pv[1][1 + i] = m;
+            line.push_back(m);
             texts.push_back(can.format(m, b));
             b.doMove(m);
         }
-        searcher->pvLength[1] = 1 + count;
         return texts;
     }
 
+    // Posts the line as the thinking line of a pass from the start position.
+    void post(std::int32_t score, int depth) {
+        const Board root;
+        searcher->postLine(root, line.data(), static_cast<int>(line.size()), score, depth);
+    }
+
     CANMoveParser can;
+    std::vector<Move> line;
 };
 
 TEST_F(PvTextTest, StopsAtTheLastWholeMoveThatFits) {
@@ -71,19 +69,13 @@ TEST_F(PvTextTest, StopsAtTheLastWholeMoveThatFits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::string> texts = fill(c.prefix, c.cycle, c.count);
-        Board root;
-        const std::string out = captureStdout([&] { searcher->postPV(root, 17, 9); });
-        ASSERT_FALSE(out.empty());
-        ASSERT_EQ('\n', out.back());
-        // "depth score centiseconds nodes text"
-        std::istringstream in(out);
-        int depth = 0, score = 0, cs = 0, nodes = 0;
-        ASSERT_TRUE(in >> depth >> score >> cs >> nodes);
-        EXPECT_EQ(9, depth);
-        EXPECT_EQ(17, score);
-        ASSERT_EQ(' ', in.get());
-        std::string text;
-        std::getline(in, text);
+        output.events.clear();
+        post(17, 9);
+        const std::vector<SearchEvent> thinking = output.thinking();
+        ASSERT_EQ(1u, thinking.size());
+        EXPECT_EQ(9, thinking[0].depth);
+        EXPECT_EQ(17, thinking[0].score);
+        const std::string& text = thinking[0].text;
 
         // The buffer holds 511 characters and the terminating zero.
         EXPECT_LE(text.size(), 511u);
@@ -109,13 +101,14 @@ TEST_F(PvTextTest, StopsAtTheLastWholeMoveThatFits) {
 TEST_F(PvTextTest, EachMoveIsWrittenInThePositionWhereItIsPlayed) {
     // The kings leave e1 and e8, then the queens go e1-g1 and e8-g8: not castling any more.
     fill({"e2e4", "e7e5", "g1f3", "g8f6", "f1c4", "f8c5", "e1e2", "e8e7", "d1e1", "d8e8", "e1g1", "e8g8"}, {}, 12);
-    Board root;
-    const std::string out = captureStdout([&] { searcher->postPV(root, -40, 12); });
+    post(-40, 12);
     const std::string text = "e2-e4 e7-e5 g1-f3 g8-f6 f1-c4 f8-c5 e1-e2 e8-e7 d1-e1 d8-e8 e1-g1 e8-g8 ";
     EXPECT_EQ(text, searcher->principalVariationText());
-    ASSERT_GT(out.size(), text.size() + 1);
-    EXPECT_EQ(text + "\n", out.substr(out.size() - text.size() - 1));
-    EXPECT_EQ(0u, out.rfind("12 -40 ", 0)) << out;
+    const std::vector<SearchEvent> thinking = output.thinking();
+    ASSERT_EQ(1u, thinking.size());
+    EXPECT_EQ(text, thinking[0].text);
+    EXPECT_EQ(12, thinking[0].depth);
+    EXPECT_EQ(-40, thinking[0].score);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Searches under a monitor and further limits: stopped early, bounded by depth or nodes, and
 // unchanged by a monitor that never stops them.
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -10,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "eval/evaluator.h"
-#include "frontend/game.h"
-#include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "notation/parser.h"
 #include "search/search_support.h"
@@ -21,8 +18,8 @@
 namespace {
 
 using namespace pel;
-using searchtest::captureStdout;
 using searchtest::fen;
+using searchtest::SearchEvent;
 
 // Stops from its `stopAt`th question on (0: never); counts the questions.
 class CountingMonitor final : public SearchMonitor {
@@ -37,36 +34,30 @@ public:
 
 struct Pass {
     int depth = 0;
-    long nodes = 0;  // from its "Analysed:" line
+    long nodes = 0;  // its "Analysed:" count
 };
 
-// What a chooseMove printed: its completed passes, and the first move of its last thinking line.
+// What a chooseMove reported: its completed passes, and the first move of its last thinking line.
 struct Printed {
     std::vector<Pass> passes;
     std::vector<std::string> thinking;  // thinking lines with the centiseconds left out
     std::string lastFirstMove;
-    std::string text;
+    bool mated = false;
+    std::string text;  // the thinking lines, for failure messages
 };
 
-Printed read(const std::string& text) {
+Printed read(const std::vector<SearchEvent>& events) {
     Printed p;
-    p.text = text;
-    std::istringstream in(text);
     int depth = 0;
-    for (std::string l; std::getline(in, l);) {
-        if (l.rfind("Analysed:", 0) == 0) {
-            p.passes.push_back(Pass{depth, std::atol(l.c_str() + 9)});
-            continue;
-        }
-        std::istringstream f(l);
-        int d, score, cs;
-        long nodes;
-        std::string pv;
-        if (!(f >> d >> score >> cs >> nodes)) continue;
-        std::getline(f, pv);
-        depth = d;
-        p.thinking.push_back(std::to_string(d) + " " + std::to_string(score) + " " + std::to_string(nodes) + pv);
-        std::istringstream moves(pv);
+    for (const SearchEvent& e : events) {
+        if (e.kind == SearchEvent::Kind::Analysed) p.passes.push_back(Pass{depth, static_cast<long>(e.nodes)});
+        p.mated |= e.kind == SearchEvent::Kind::Mated;
+        if (e.kind != SearchEvent::Kind::Thinking) continue;
+        depth = e.depth;
+        p.thinking.push_back(std::to_string(e.depth) + " " + std::to_string(e.score) + " " + std::to_string(e.nodes) +
+                             " " + e.text);
+        p.text += p.thinking.back() + "\n";
+        std::istringstream moves(e.text);
         moves >> p.lastFirstMove;
     }
     return p;
@@ -83,7 +74,9 @@ protected:
     }
 
     Printed choose(Board& b, const SearchLimits& limits, Move& chosen) {
-        return read(captureStdout([&] { chosen = searcher->chooseMove(b, limits); }));
+        output.events.clear();
+        chosen = searcher->chooseMove(b, limits);
+        return read(output.events);
     }
 
     static SearchLimits unbounded() {
@@ -192,7 +185,7 @@ TEST_F(SearchMonitorTest, AnalysisPrintsNoVerdictWhenThereIsNoMove) {
         Move chosen = 1;
         const Printed out = choose(b, limits, chosen);
         EXPECT_EQ(chosen, 0);
-        EXPECT_EQ(out.text.find("**pellandor mated**") != std::string::npos, verdict) << out.text;
+        EXPECT_EQ(out.mated, verdict);
     }
 }
 

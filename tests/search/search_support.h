@@ -1,4 +1,4 @@
-// Helpers shared by the search and front-end tests: captured output, positions, board state.
+// Helpers shared by the search and front-end tests: positions, board state, captured output.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -14,14 +14,7 @@
 
 namespace searchtest {
 
-// Runs f and returns what it wrote to standard output.
-template <class F>
-std::string captureStdout(F&& f) {
-    ::testing::internal::CaptureStdout();
-    f();
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
-}
+using unit::captureStdout;
 
 inline pel::Board fen(const char* text) {
     pel::Board b;

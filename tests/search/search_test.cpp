@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "eval/evaluator.h"
-#include "frontend/game.h"
-#include "frontend/interpreter.h"
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
 #include "notation/parser.h"
@@ -24,10 +22,11 @@
 namespace {
 
 using namespace pel;
-using searchtest::captureStdout;
+using searchtest::BoardState;
 using searchtest::fen;
 using searchtest::sameState;
-using searchtest::BoardState;
+using searchtest::SearchEvent;
+using Kind = SearchEvent::Kind;
 
 // Mated: Black to move, the rook on a8 checks along the back rank, every flight square is covered.
 const char* const kBlackMated = "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1";
@@ -38,43 +37,7 @@ const char* const kMateInOne = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
 // White in check from the queen on h1, a queen down: Ka2 and Kb2 are legal; Kb1, h3 and h4 are not.
 const char* const kLostInCheck = "k7/8/8/8/8/8/7P/K6q w - - 0 1";
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-int countPrefix(const std::vector<std::string>& ls, const char* prefix) {
-    return static_cast<int>(
-        std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return startsWith(l, prefix); }));
-}
-
-// A thinking line in xboard form: depth score centiseconds nodes pv-text.
-struct Thinking {
-    int depth, score, centiseconds, nodes;
-    std::string pv;
-};
-
-bool parseThinking(const std::string& line, Thinking& t) {
-    std::istringstream in(line);
-    if (!(in >> t.depth >> t.score >> t.centiseconds >> t.nodes)) return false;
-    if (in.get() != ' ') return false;
-    std::getline(in, t.pv);
-    return true;
-}
-
-std::vector<Thinking> thinkingLines(const std::vector<std::string>& ls) {
-    std::vector<Thinking> out;
-    for (const std::string& l : ls) {
-        Thinking t;
-        if (!l.empty() && (std::isdigit(static_cast<unsigned char>(l[0])) || l[0] == '-') && parseThinking(l, t))
-            out.push_back(t);
-    }
-    return out;
-}
 
 class SearchTest : public searchtest::SearcherTest {
 protected:
@@ -103,8 +66,18 @@ protected:
         return hit == 0;
     }
 
-    std::string search(Board& b, ScoredMoveList& list, int depth) {
-        return captureStdout([&] { searcher->search(b, list, depth); });
+    // A root pass, a chooseMove or a chooseMoveFixedDepth, with its output alone in `output`.
+    void search(Board& b, ScoredMoveList& list, int depth) {
+        output.events.clear();
+        searcher->search(b, list, depth);
+    }
+    Move choose(Board& b, float seconds) {
+        output.events.clear();
+        return searcher->chooseMove(b, seconds);
+    }
+    Move chooseFixedDepth(Board& b) {
+        output.events.clear();
+        return searcher->chooseMoveFixedDepth(b);
     }
 
     // Replays a principal-variation text from the root: every token must be the coordinate text of
@@ -144,12 +117,12 @@ TEST_F(SearchTest, MateInOneScoresKingLossAtDepthTwoButNotAtDepthOne) {
     for (const ScoredMove& e : shallow) EXPECT_LT(e.score, 199000) << searchtest::describe(e.move);
 
     ScoredMoveList list = rootList(b);
-    const auto out = lines(search(b, list, 2));
-    const auto think = thinkingLines(out);
+    search(b, list, 2);
+    const auto think = output.thinking();
     ASSERT_FALSE(think.empty());
     EXPECT_EQ(2, think.back().depth);
     EXPECT_EQ(200000, think.back().score);
-    EXPECT_TRUE(startsWith(think.back().pv, "a1-a8 ")) << think.back().pv;
+    EXPECT_TRUE(startsWith(think.back().text, "a1-a8 ")) << think.back().text;
     for (const ScoredMove& e : list) {
         if (e.move == mate) EXPECT_EQ(200001, e.score);  // the best entry carries +1
         else EXPECT_LE(e.score, 200000) << searchtest::describe(e.move);
@@ -162,11 +135,10 @@ TEST_F(SearchTest, MatedAndStalematedSidesBothScoreKingLoss) {
         for (int depth = 1; depth <= 3; ++depth) {
             Board b = fen(position);
             const BoardState before(b);
-            std::int32_t score = 0;
-            const std::string out =
-                captureStdout([&] { score = searcher->alphaBeta(b, depth, -INFINITY_SCORE, INFINITY_SCORE); });
+            output.events.clear();
+            const std::int32_t score = searcher->alphaBeta(b, depth, -INFINITY_SCORE, INFINITY_SCORE);
             EXPECT_EQ(-KING_LOSS_SCORE, score) << position << " depth " << depth;
-            EXPECT_EQ("", out);
+            EXPECT_TRUE(output.events.empty());
             EXPECT_TRUE(sameState(before, BoardState(b)));
         }
     }
@@ -188,7 +160,8 @@ TEST_F(SearchTest, IllegalRootMovesKeepTheirScoreAndOnlyTheBestGetsPlusOne) {
         ScoredMoveList list = rootList(b, initial);
         ASSERT_EQ(5u, list.size());
         const Move ka2 = parse("a1a2", b), kb2 = parse("a1b2", b);
-        const auto think = thinkingLines(lines(search(b, list, 2)));
+        search(b, list, 2);
+        const auto think = output.thinking();
         ASSERT_FALSE(think.empty());
         const std::int32_t best = think.back().score;
         int raised = 0;
@@ -213,101 +186,88 @@ TEST_F(SearchTest, NoLegalMoveGivesAnEmptyPassAndTheVerdicts) {
 
         ScoredMoveList list = rootList(b, 5);
         ASSERT_FALSE(list.empty());
-        auto out = lines(search(b, list, 3));
+        search(b, list, 3);
         EXPECT_EQ(0, searcher->nodes);
-        ASSERT_EQ(2u, out.size());
-        EXPECT_EQ("Analysed:0", out[0]);
-        EXPECT_TRUE(startsWith(out[1], "Search time: ")) << out[1];
-        EXPECT_NE(std::string::npos, out[1].find(" Speed: 0 nodes/s.")) << out[1];
+        ASSERT_EQ((std::vector<Kind>{Kind::Analysed, Kind::Summary}), output.kinds());
+        EXPECT_EQ(0u, output.events[0].nodes);
+        EXPECT_EQ(0, output.events[1].speed);
         for (const ScoredMove& e : list) EXPECT_EQ(5, e.score);
         EXPECT_EQ(0, searcher->pvMoveCount());
 
         // One pass only, however much time is allotted.
-        Move chosen = 1;
-        out = lines(captureStdout([&] { chosen = searcher->chooseMove(b, 30.0f); }));
-        EXPECT_EQ(0u, chosen);
-        ASSERT_EQ(3u, out.size());
-        EXPECT_EQ("Analysed:0", out[0]);
-        EXPECT_TRUE(startsWith(out[1], "Search time: ")) << out[1];
-        EXPECT_EQ("**pellandor mated**", out[2]);
+        EXPECT_EQ(0u, choose(b, 30.0f));
+        ASSERT_EQ((std::vector<Kind>{Kind::Analysed, Kind::Summary, Kind::Mated}), output.kinds());
+        EXPECT_EQ(0u, output.events[0].nodes);
 
-        chosen = 1;
-        out = lines(captureStdout([&] { chosen = searcher->chooseMoveFixedDepth(b); }));
-        EXPECT_EQ(0u, chosen);
-        ASSERT_EQ(3u, out.size());
-        EXPECT_EQ("Analysed:0", out[0]);
-        EXPECT_EQ("resign", out[2]);
+        EXPECT_EQ(0u, chooseFixedDepth(b));
+        ASSERT_EQ((std::vector<Kind>{Kind::Analysed, Kind::Summary, Kind::Resign}), output.kinds());
+        EXPECT_EQ(0u, output.events[0].nodes);
         EXPECT_TRUE(sameState(before, BoardState(b)));
     }
 }
 
 TEST_F(SearchTest, ZeroSecondsRunsDepthsOneToThreeAndEveryPassEndsWithItsSummary) {
     Board b;
-    Move chosen = 0;
-    const auto out = lines(captureStdout([&] { chosen = searcher->chooseMove(b, 0.0f); }));
-    EXPECT_EQ(3, countPrefix(out, "Analysed:"));
+    const Move chosen = choose(b, 0.0f);
     EXPECT_TRUE(legal(b, chosen));
 
+    // Thinking lines of the pass's depth, then its count and its summary, and nothing else.
     int expectedDepth = 1;
-    int lastPassNodes = -1;
+    std::uint64_t lastPassNodes = 0;
+    const std::vector<SearchEvent>& out = output.events;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (startsWith(out[i], "Analysed:")) {
-            lastPassNodes = std::atoi(out[i].c_str() + 9);
+        if (out[i].kind == Kind::Analysed) {
+            lastPassNodes = out[i].nodes;
             ASSERT_LT(i + 1, out.size());
-            EXPECT_TRUE(startsWith(out[i + 1], "Search time: ")) << out[i + 1];
+            EXPECT_EQ(Kind::Summary, out[i + 1].kind) << i + 1;
             ++expectedDepth;
             ++i;
             continue;
         }
-        Thinking t;
-        ASSERT_TRUE(parseThinking(out[i], t)) << out[i];
-        EXPECT_EQ(expectedDepth, t.depth) << out[i];
+        ASSERT_EQ(Kind::Thinking, out[i].kind) << i;
+        EXPECT_EQ(expectedDepth, out[i].depth) << i;
     }
     EXPECT_EQ(4, expectedDepth);
     EXPECT_EQ(lastPassNodes, searcher->nodes);
     // The chosen move is the first move of the last thinking line.
-    const auto think = thinkingLines(out);
+    const auto think = output.thinking();
     ASSERT_FALSE(think.empty());
-    EXPECT_EQ(think.back().pv.substr(0, think.back().pv.find(' ')), can.format(chosen, b));
+    EXPECT_EQ(think.back().text.substr(0, think.back().text.find(' ')), can.format(chosen, b));
 }
 
 TEST_F(SearchTest, ASingleLegalMoveStillRunsThreePasses) {
     // The queen on b2 checks the king on a1 and covers a2 and b1: only Kxb2 is legal.
     Board b = fen("k7/8/8/8/8/8/1q6/K7 w - - 0 1");
-    Move chosen = 0;
-    const auto out = lines(captureStdout([&] { chosen = searcher->chooseMove(b, 0.0f); }));
-    EXPECT_EQ(3, countPrefix(out, "Analysed:"));
-    EXPECT_EQ(parse("a1b2", b), chosen);
+    EXPECT_EQ(parse("a1b2", b), choose(b, 0.0f));
+    EXPECT_EQ(3u, output.passes().size());
 }
 
 TEST_F(SearchTest, APositiveBudgetDeepensPastDepthThree) {
     Board b;
     searcher->post = false;
     const std::clock_t start = std::clock();
-    const auto out = lines(captureStdout([&] { searcher->chooseMove(b, 0.4f); }));
+    choose(b, 0.4f);
     const double used = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    EXPECT_GE(countPrefix(out, "Analysed:"), 4);
+    EXPECT_GE(output.passes().size(), 4u);
     // No new pass starts after an eighth of the budget: what it spends is a finished pass at most.
     EXPECT_GE(used, 0.05);
 }
 
 TEST_F(SearchTest, ChosenMovesAreLegalEvenWhenIllegalEntriesOutscoreThem) {
     Board b = fen(kLostInCheck);
-    Move chosen = 0;
-    captureStdout([&] { chosen = searcher->chooseMove(b, 0.0f); });
+    Move chosen = choose(b, 0.0f);
     EXPECT_TRUE(chosen == parse("a1a2", b) || chosen == parse("a1b2", b)) << searchtest::describe(chosen);
 
     // The fixed-depth choice tests only the first entry: an illegal 0 ranks above the lost -2 or less.
-    chosen = 1;
-    const auto out = lines(captureStdout([&] { chosen = searcher->chooseMoveFixedDepth(b); }));
-    EXPECT_EQ(0u, chosen);
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ("resign", out.back());
+    EXPECT_EQ(0u, chooseFixedDepth(b));
+    ASSERT_FALSE(output.events.empty());
+    EXPECT_EQ(Kind::Resign, output.events.back().kind);
+    EXPECT_EQ(1u, output.of(Kind::Resign).size());
 
     // Across varied positions chooseMove returns a legal move.
     for (const char* position : searchtest::samplePositions()) {
         Board p = fen(position);
-        captureStdout([&] { chosen = searcher->chooseMove(p, 0.0f); });
+        chosen = choose(p, 0.0f);
         EXPECT_TRUE(legal(p, chosen)) << position << " " << searchtest::describe(chosen);
     }
 }
@@ -325,20 +285,18 @@ TEST_F(SearchTest, EveryCallLeavesTheBoardAsItWas) {
     for (Board& b : positions) {
         const BoardState before(b);
         const std::int32_t score = eval.evaluate(b);
-        captureStdout([&] {
-            ScoredMoveList list = rootList(b);
-            searcher->search(b, list, 3);
-            searcher->alphaBeta(b, 2, -INFINITY_SCORE, INFINITY_SCORE);
-            searcher->quiesce(b, -1, -INFINITY_SCORE, INFINITY_SCORE);
-            searcher->chooseMove(b, 0.0f);
-        });
+        ScoredMoveList list = rootList(b);
+        searcher->search(b, list, 3);
+        searcher->alphaBeta(b, 2, -INFINITY_SCORE, INFINITY_SCORE);
+        searcher->quiesce(b, -1, -INFINITY_SCORE, INFINITY_SCORE);
+        searcher->chooseMove(b, 0.0f);
         EXPECT_TRUE(sameState(before, BoardState(b)));
         EXPECT_EQ(score, eval.evaluate(b));
     }
     for (std::size_t i = 0; i < 3; ++i) {
         Board& b = positions[i];
         const BoardState before(b);
-        captureStdout([&] { searcher->chooseMoveFixedDepth(b); });
+        searcher->chooseMoveFixedDepth(b);
         EXPECT_TRUE(sameState(before, BoardState(b)));
         EXPECT_EQ(eval.evaluate(fen(searchtest::samplePositions()[i])), eval.evaluate(b));
     }
@@ -347,12 +305,10 @@ TEST_F(SearchTest, EveryCallLeavesTheBoardAsItWas) {
 TEST_F(SearchTest, PostOffPrintsOnlyTheCountAndSummaryLines) {
     searcher->post = false;
     Board b;
-    const auto out = lines(captureStdout([&] { searcher->chooseMove(b, 0.0f); }));
-    ASSERT_EQ(6u, out.size());
-    for (std::size_t i = 0; i < out.size(); i += 2) {
-        EXPECT_TRUE(startsWith(out[i], "Analysed:")) << out[i];
-        EXPECT_TRUE(startsWith(out[i + 1], "Search time: ")) << out[i + 1];
-    }
+    choose(b, 0.0f);
+    EXPECT_EQ((std::vector<Kind>{Kind::Analysed, Kind::Summary, Kind::Analysed, Kind::Summary, Kind::Analysed,
+                                 Kind::Summary}),
+              output.kinds());
 }
 
 TEST_F(SearchTest, DepthOneCountsTwoNodesPerLegalMoveWithoutReplyCaptures) {
@@ -364,9 +320,11 @@ TEST_F(SearchTest, DepthOneCountsTwoNodesPerLegalMoveWithoutReplyCaptures) {
     for (const Case& c : {Case{searchtest::samplePositions()[0], 40}, Case{"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 30}}) {
         Board b = fen(c.fen);
         ScoredMoveList list = rootList(b);
-        const auto out = lines(search(b, list, 1));
+        search(b, list, 1);
         EXPECT_EQ(c.nodes, searcher->nodes) << c.fen;
-        EXPECT_EQ(1, std::count(out.begin(), out.end(), "Analysed:" + std::to_string(c.nodes))) << c.fen;
+        const auto counts = output.of(Kind::Analysed);
+        ASSERT_EQ(1u, counts.size()) << c.fen;
+        EXPECT_EQ(static_cast<std::uint64_t>(c.nodes), counts[0].nodes) << c.fen;
     }
 }
 
@@ -380,24 +338,24 @@ TEST_F(SearchTest, ThinkingLinesCarryTheLineFromTheRootAndTheLastOneIsThePassVar
     for (const char* position : positions) {
         SCOPED_TRACE(position);
         Board b = fen(position);
-        const auto out = lines(captureStdout([&] { searcher->chooseMoveFixedDepth(b); }));
-        const auto think = thinkingLines(out);
+        chooseFixedDepth(b);
+        const auto think = output.thinking();
         ASSERT_FALSE(think.empty());
-        int previousNodes = 0;
-        for (const Thinking& t : think) {
+        std::uint64_t previousNodes = 0;
+        for (const SearchEvent& t : think) {
             EXPECT_EQ(FIXED_DEPTH, t.depth);
             EXPECT_GE(t.nodes, previousNodes);
             previousNodes = t.nodes;
-            EXPECT_LT(t.pv.size(), 512u);
+            EXPECT_LT(t.text.size(), 512u);
             std::vector<Move> moves;
-            EXPECT_TRUE(replayPV(b, t.pv, moves));
+            EXPECT_TRUE(replayPV(b, t.text, moves));
             EXPECT_GE(moves.size(), 1u);
         }
         std::vector<Move> last;
-        ASSERT_TRUE(replayPV(b, think.back().pv, last));
+        ASSERT_TRUE(replayPV(b, think.back().text, last));
         ASSERT_EQ(static_cast<int>(last.size()), searcher->pvMoveCount());
         for (int i = 0; i < searcher->pvMoveCount(); ++i) EXPECT_EQ(last[i], searcher->pvMove(i)) << i;
-        EXPECT_EQ(think.back().pv, searcher->principalVariationText());
+        EXPECT_EQ(think.back().text, searcher->principalVariationText());
         EXPECT_LE(think.back().nodes, searcher->nodes);
     }
 }
@@ -413,19 +371,20 @@ TEST_F(SearchTest, CastlingInTheVariationIsWrittenInThePositionWhereItIsPlayed) 
         SCOPED_TRACE(c.fen);
         Board b = fen(c.fen);
         ScoredMoveList list = rootList(b);
-        const auto think = thinkingLines(lines(search(b, list, c.depth)));
+        search(b, list, c.depth);
+        const auto think = output.thinking();
         ASSERT_FALSE(think.empty());
-        for (const Thinking& t : think) {
+        for (const SearchEvent& t : think) {
             std::vector<Move> moves;
-            EXPECT_TRUE(replayPV(b, t.pv, moves));
+            EXPECT_TRUE(replayPV(b, t.text, moves));
         }
         std::vector<Move> last;
-        ASSERT_TRUE(replayPV(b, think.back().pv, last));
-        ASSERT_GT(last.size(), c.castlingPly) << think.back().pv;
-        std::istringstream in(think.back().pv);
+        ASSERT_TRUE(replayPV(b, think.back().text, last));
+        ASSERT_GT(last.size(), c.castlingPly) << think.back().text;
+        std::istringstream in(think.back().text);
         std::string token;
         for (std::size_t i = 0; i <= c.castlingPly; ++i) in >> token;
-        EXPECT_EQ("O-O", token) << think.back().pv;
+        EXPECT_EQ("O-O", token) << think.back().text;
         const Move castle = last[c.castlingPly];
         EXPECT_TRUE(movePiece(castle) == W_KING || movePiece(castle) == B_KING);
         EXPECT_EQ(2, std::abs(moveFrom(castle) - moveTo(castle)));
@@ -434,20 +393,20 @@ TEST_F(SearchTest, CastlingInTheVariationIsWrittenInThePositionWhereItIsPlayed) 
 
 TEST_F(SearchTest, SummarySpeedIsNodesOverSeconds) {
     Board b = fen(searchtest::samplePositions()[1]);
-    const auto out = lines(captureStdout([&] { searcher->chooseMove(b, 0.0f); }));
+    choose(b, 0.0f);
+    const std::vector<SearchEvent>& out = output.events;
     int checked = 0;
     for (std::size_t i = 0; i + 1 < out.size(); ++i) {
-        if (!startsWith(out[i], "Analysed:")) continue;
-        const double nodes = std::atof(out[i].c_str() + 9);
-        double seconds = 0;
-        long long speed = 0;
-        ASSERT_EQ(2, std::sscanf(out[i + 1].c_str(), "Search time: %lf Speed: %lld nodes/s.", &seconds, &speed))
-            << out[i + 1];
-        if (seconds == 0) {
-            EXPECT_EQ(2147483647LL, speed);
+        if (out[i].kind != Kind::Analysed) continue;
+        const SearchEvent& summary = out[i + 1];
+        ASSERT_EQ(Kind::Summary, summary.kind);
+        ASSERT_GT(out[i].nodes, 0u);
+        EXPECT_GE(summary.seconds, 0.0);
+        if (summary.seconds == 0) {
+            EXPECT_EQ(2147483647, summary.speed);
         } else {
-            const double expected = nodes / seconds;  // seconds has six significant digits
-            EXPECT_NEAR(expected, static_cast<double>(speed), expected * 1e-5 + 1) << out[i + 1];
+            const double quotient = static_cast<double>(out[i].nodes) / summary.seconds;
+            EXPECT_EQ(static_cast<int>(std::min(quotient, 2147483647.0)), summary.speed) << summary.seconds;
         }
         ++checked;
     }

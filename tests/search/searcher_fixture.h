@@ -1,5 +1,4 @@
-// A game, for its interpreter, and a searcher of the test's own that prints through it. A test
-// that reaches into the searcher's private parts includes searcher.h before this header.
+// A searcher of the test's own that reports to a recording output.
 #pragma once
 #include <memory>
 
@@ -7,8 +6,7 @@
 
 #include "board/bittables.h"
 #include "eval/evaluator.h"
-#include "frontend/game.h"
-#include "frontend/interpreter.h"
+#include "search/recording_output.h"
 #include "search/search_support.h"
 #include "search/searcher.h"
 
@@ -17,14 +15,10 @@ namespace searchtest {
 class SearcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        captureStdout([&] { game = std::make_unique<pel::Game>(); });
-        interpreter = game->interpreter.get();
-        searcher = std::make_unique<pel::AlphaBetaNegamaxSearcher>(interpreter, evaluator,
-                                                                   pel::AttackTables::instance());
+        searcher = std::make_unique<pel::AlphaBetaNegamaxSearcher>(&output, evaluator, pel::AttackTables::instance());
     }
 
-    std::unique_ptr<pel::Game> game;
-    pel::CommandInterpreter* interpreter = nullptr;  // the game's
+    RecordingOutput output;  // what the searcher reports
     pel::ZivEvaluator evaluator;
     std::unique_ptr<pel::AlphaBetaNegamaxSearcher> searcher;
 };

@@ -8,10 +8,12 @@ build_engine build
 ENGINE=$ROOT/build/pellandor
 
 python3 - "$ROOT" "$ENGINE" <<'PY'
-import re, subprocess, sys
+import datetime, re, subprocess, sys
 from pathlib import Path
 
 root, engine = Path(sys.argv[1]), sys.argv[2]
+sys.path.insert(0, str(root / "tests/e2e"))
+from transcript import mask  # the timing figures, masked as the transcripts mask them
 readme = (root / "README.md").read_text()
 manpage = (root / "doc/pellandor.6").read_text()
 faults = []
@@ -69,26 +71,65 @@ if version_line != f"Pellandor {version} QZ\n":
 block = re.search(r"^### A session at the terminal\n.*?^```\n(.*?)^```$", readme, re.M | re.S).group(1)
 live = run([], "st 0\nshow\nshowmoves\nusermove e2e4\nbenchmark\nquit\n")
 live = live[live.index("\n\n") + 1:]  # from the empty line that ends the banner
-def untimed(text):
-    out = []
-    for line in text.splitlines():
-        line = re.sub(r"^Search time: \S+ Speed: \d+ nodes/s\.$", "Search time: T Speed: S nodes/s.", line)
-        line = re.sub(r"^(\d+ -?\d+) \d+ (\d+ )", r"\1 T \2", line)
-        line = re.sub(r"^(Benchmark completed in  : )\S+( seconds)$", r"\1T\2", line)
-        line = re.sub(r"^(Average searching speed : )\d+( nodes/second)$", r"\1S\2", line)
-        out.append(line)
-    return out
-want, got = untimed(block), untimed(live)
+want, got = mask(block).splitlines(), mask(live).splitlines()
 if want != got:
     for i, (a, b) in enumerate(zip(want + [""] * len(got), got + [""] * len(want))):
         if a != b:
             faults.append(f"README session line {i + 1}: {a!r}, the engine prints {b!r}")
             break
 
+# The manual page: its date is not older than its last change (its last commit, or today when
+# the work tree changes it).
+th_date = re.search(r"^\.TH PELLANDOR 6 (\S+) ", manpage, re.M).group(1)
+def git(*args):
+    return subprocess.run(["git", "-C", str(root), *args], capture_output=True, text=True)
+if git("rev-parse", "--git-dir").returncode == 0:
+    if git("status", "--porcelain", "--", "doc/pellandor.6").stdout.strip():
+        changed = datetime.date.today().isoformat()
+    else:
+        changed = git("log", "-1", "--format=%cs", "--", "doc/pellandor.6").stdout.strip()
+    if changed and th_date < changed:
+        faults.append(f"manual page dated {th_date}, changed on {changed}")
+
+# Its level example, against the engine with and without -safetime (-listen: quit ends the search).
+example = re.search(r'^\.B "(level [^"]*)"\nand\n\.B "(time \d+)"\nprint\n\.B "(tl [^"]*)"\n'
+                    r'and allot (\d+) seconds:\n\.B "(Searching during \d+ seconds\.)"\n'
+                    r'With\n\.BR \\-safetime ,\n[^\n]*\n?[^\n]*the line says (\d+) seconds\.', manpage, re.M)
+if not example:
+    faults.append("manual page: no level example (level, time, tl line, allotment, -safetime) found")
+else:
+    level, clock, tl, allot, searching, safe = example.groups()
+    session = f"{level}\n{clock}\ngo\nquit\n"
+    plain = run(["-listen"], session).splitlines()
+    with_safetime = run(["-listen", "-safetime"], session).splitlines()
+    if tl not in plain or searching not in plain or searching != f"Searching during {allot} seconds.":
+        faults.append(f"manual page: {level}, {clock}: says {tl!r}, {searching!r}; the engine prints "
+                      f"{[l for l in plain if l.startswith(('tl ', 'Searching'))]}")
+    if f"Searching during {safe} seconds." not in with_safetime:
+        faults.append(f"manual page: with -safetime it says {safe} seconds; the engine prints "
+                      f"{[l for l in with_safetime if l.startswith('Searching')]}")
+
+# What it says of interrupting a search holds with -listen too: every sentence that speaks of
+# interrupting names -listen.
+def man_text(page):
+    words = []
+    for line in page.splitlines():
+        if line.startswith('.\\"'):
+            continue
+        if line.startswith("."):
+            line = line.split(" ", 1)[1] if " " in line else ""
+        words.append(line.replace('"', "").replace("\\-", "-").replace("\\fB", "").replace("\\fR", "")
+                     .replace("\\fI", "").replace("\\&", ""))
+    return re.sub(r"\s+", " ", " ".join(words))
+for sentence in re.split(r"(?<=\.) ", man_text(manpage)):
+    if re.search(r"interrupt", sentence, re.I) and "-listen" not in sentence:
+        faults.append(f"manual page: {sentence!r} leaves -listen out")
+
 for f in faults:
     print("FAIL: " + f)
 if not faults:
     print(f"ok: version {version} in {len(places) + 2} places; switches {' '.join(sorted(help_switches))} "
-          "in --help, README and the manual page; README session matches a live run")
+          "in --help, README and the manual page; README session matches a live run; the manual page's "
+          f"date ({th_date}), level example ({allot} s, {safe} s with -safetime) and what it says of -listen")
 sys.exit(1 if faults else 0)
 PY

@@ -78,6 +78,41 @@ if [ "$actual" = "$expected" ]; then pass "cmake --install file list"; else
 [ "$(stat -c %Y "$prefix/share/games/plugins/xboard/pellandor.eng")" -ge "$before" ] \
   && pass "plugin dated to the installation" || fail "plugin keeps an old date"
 
+# The engine is installed as built, symbols included: stripping is the packager's step (dh_strip
+# keeps the debug information in a -dbgsym package). --strip strips it as dh_strip does.
+sections() { readelf -SW "$1" | grep -oE ' \.(symtab|comment|note) ' | tr -d ' ' | sort | tr '\n' ' '; }
+[ "$(sections "$prefix/games/pellandor")" = ".comment .symtab " ] && pass "cmake --install: the engine unstripped" \
+  || fail "cmake --install: engine sections '$(sections "$prefix/games/pellandor")'"
+cmake --install "$ROOT/$BUILD" --prefix "$SCRATCH/stripped" --strip > /dev/null
+[ -z "$(sections "$SCRATCH/stripped/games/pellandor")" ] && pass "cmake --install --strip: no symbols, .comment or .note" \
+  || fail "cmake --install --strip: engine sections '$(sections "$SCRATCH/stripped/games/pellandor")'"
+
+echo "== a tree outside git, as from the source tarball"
+# The work tree's files without .git; packaging/committer as git archive fills it in.
+TREE=$SCRATCH/tree
+mkdir -p "$TREE"
+(cd "$ROOT" && git ls-files -co --exclude-standard -z | tar --null -T - -cf -) | tar -C "$TREE" -xf -
+archived=$(git -C "$ROOT" archive HEAD packaging/committer 2> /dev/null | tar -xOf - 2> /dev/null) || archived=""
+[ "$archived" = "$(git -C "$ROOT" log -1 --format='%cn <%ce>')" ] \
+  && pass "git archive writes the committer into packaging/committer: $archived" \
+  || fail "git archive's packaging/committer: '$archived'"
+echo 'Tar Ball <tar.ball@example.org>' > "$TREE/packaging/committer"
+env -u DEBFULLNAME -u DEBEMAIL -u NAME -u EMAIL cmake -S "$TREE" -B "$TREE/build" -DPELLANDOR_TESTS=OFF \
+  -DPELLANDOR_INSTALL_CHANGELOG=OFF > "$SCRATCH/tree-configure.log" 2>&1 || { cat "$SCRATCH/tree-configure.log"; fail "configure outside git"; }
+# -Werror is the developers': in the git checkout, not outside it.
+grep -qE -- '-Werror( |$)' "$ROOT/$BUILD/CMakeFiles/pellandor_core.dir/flags.make" \
+  && ! grep -qE -- '-Werror( |$)' "$TREE/build/CMakeFiles/pellandor_core.dir/flags.make" \
+  && pass "-Werror in the git checkout only" || fail "-Werror: not as the checkout decides"
+# The maintainer outside git: the release's committer, not whoever builds.
+[ "$(cat "$TREE/build/pkg/maintainer")" = 'Tar Ball <tar.ball@example.org>' ] \
+  && pass "maintainer outside git: the committer of packaging/committer" \
+  || fail "maintainer outside git: '$(cat "$TREE/build/pkg/maintainer")'"
+quiet cmake --build "$TREE/build" -j "$JOBS" --target pellandor pellandor-install-files
+cmake --install "$TREE/build" --prefix "$SCRATCH/tree-prefix" > /dev/null
+[ ! -e "$SCRATCH/tree-prefix/share/doc/pellandor/changelog.gz" ] && [ ! -e "$TREE/build/pkg/changelog" ] \
+  && [ -f "$SCRATCH/tree-prefix/share/doc/pellandor/copyright" ] \
+  && pass "PELLANDOR_INSTALL_CHANGELOG=OFF: no changelog made or installed" || fail "PELLANDOR_INSTALL_CHANGELOG=OFF"
+
 echo "== cpack -G DEB"
 rm -f "$ROOT/$BUILD"/pellandor_*.deb
 (cd "$ROOT/$BUILD" && cpack -G DEB > "$SCRATCH/cpack.log" 2>&1) || { cat "$SCRATCH/cpack.log"; fail "cpack"; exit 1; }

@@ -24,12 +24,21 @@ cat > "$WASM/pellandor-node" <<WRAP
 exec node "$WASM/pellandor-node.js" "\$@"
 WRAP
 chmod +x "$WASM/pellandor-node"
+# The wasm builds have no -listen (a page hands its Worker one line at a time, between searches):
+# where a case's switches ask for it (-listen, -gui), protover announces no "feature ping=1".
+CASES=$WASM/cases
+rm -rf "$CASES"
+cp -r "$ROOT/tests/e2e/cases" "$CASES"
+for args in "$CASES"/*.args; do
+  grep -qxE -- '-listen|-gui' "$args" || continue
+  sed -i '/^feature ping=1$/d' "${args%.args}.out"
+done
 failed=0
 count=0
-for input in "$ROOT"/tests/e2e/cases/*.in; do
+for input in "$CASES"/*.in; do
   name=$(basename "$input" .in)
   count=$((count + 1))
-  python3 "$ROOT/tests/e2e/transcript.py" "$WASM/pellandor-node" "$ROOT/tests/e2e/cases" "$name" || failed=1
+  python3 "$ROOT/tests/e2e/transcript.py" "$WASM/pellandor-node" "$CASES" "$name" || failed=1
 done
 [ $failed -eq 0 ] || { echo "transcripts differ under Node"; exit 1; }
 echo "node: $count transcripts equal"
@@ -43,7 +52,7 @@ exec node "$ROOT/web/engine/worker-stdio.cjs" "$WASM" "\$@"
 WRAP
 chmod +x "$WASM/pellandor-worker-stdio"
 count=0
-for input in "$ROOT"/tests/e2e/cases/*.in; do
+for input in "$CASES"/*.in; do
   name=$(basename "$input" .in)
   if LC_ALL=C grep -qaP '[\x80-\xff]' "$input"; then
     echo "worker: $name left out (bytes past ASCII)"
@@ -55,7 +64,7 @@ for input in "$ROOT"/tests/e2e/cases/*.in; do
     continue
   fi
   count=$((count + 1))
-  python3 "$ROOT/tests/e2e/transcript.py" "$WASM/pellandor-worker-stdio" "$ROOT/tests/e2e/cases" "$name" || failed=1
+  python3 "$ROOT/tests/e2e/transcript.py" "$WASM/pellandor-worker-stdio" "$CASES" "$name" || failed=1
 done
 [ $failed -eq 0 ] || { echo "transcripts differ through the Web Worker build"; exit 1; }
 echo "worker: $count transcripts equal"

@@ -2,7 +2,8 @@
 # The web page in a real browser: web/build.sh builds the site (the WebAssembly engine, the page
 # bundle), a static server serves it on 127.0.0.1, and headless Chromium, driven by
 # playwright-core, plays whole games against the engine and tries the page's controls and bad
-# input (web/tests). Prints the bytes the page downloads and its start-up time; saves a
+# input (web/tests, every *.test.mjs, four files at a time; the page's pure modules are tested
+# under Node there too). Prints the bytes the page downloads and its start-up time; saves a
 # screenshot of a game in progress as out/web-screenshot.png.
 source "$(dirname "$0")/lib.sh"
 need_pkg cmake chromium emscripten python3
@@ -27,5 +28,8 @@ done
 
 mkdir -p "$ROOT/out"
 cd "$WEB"
+# The browser tests' own packages (devDependencies), which web/build.sh leaves out.
+[ -f node_modules/playwright-core/package.json ] && [ -f node_modules/axe-core/package.json ] ||
+  quiet npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 PELLANDOR_URL="http://127.0.0.1:$port/" PELLANDOR_OUT="$ROOT/out" CHROMIUM=${CHROMIUM:-$(command -v chromium)} \
-  node --test --test-concurrency=1 --test-reporter=tap tests/thinking.test.mjs tests/position.test.mjs tests/moves.test.mjs tests/page.test.mjs tests/usability.test.mjs
+  node --test --test-concurrency="${PELLANDOR_WEB_WORKERS:-4}" --test-reporter=tap tests/*.test.mjs

@@ -11,8 +11,10 @@ export function freshSeed() {
 export class EngineSession {
   // onLine(text, direction): every line to ('>') and from ('<') the engine, for the log.
   // onExit(): the engine ended without being asked to.
-  constructor(workerUrl, {seed = freshSeed(), onLine = () => {}, onExit = () => {}} = {}) {
+  // args: the engine's switches beyond the page's own (a level: ['-level', '6']).
+  constructor(workerUrl, {seed = freshSeed(), args = [], onLine = () => {}, onExit = () => {}} = {}) {
     this.seed = seed
+    this.args = args
     this.onLine = onLine
     this.onExit = onExit
     this.closed = false
@@ -32,7 +34,7 @@ export class EngineSession {
   // since the page was opened) in this.timings.
   async start() {
     this.timings = {created: performance.now()}
-    this.worker.postMessage({type: 'start', args: ['-stdmoves', '-safetime', '-bookseed', String(this.seed)]})
+    this.worker.postMessage({type: 'start', args: ['-stdmoves', '-safetime', '-bookseed', String(this.seed), ...this.args]})
     await this.expect('uciok', 'uci')
     this.timings.uciok = performance.now()
     await this.expect('readyok', 'isready')

@@ -78,3 +78,26 @@ export function beforeAdvance(fen) {
   const number = Math.max(1, Number(fields[5]) - (mover === 'b' ? 1 : 0))
   return {fen: [game.fen().split(' ')[0], mover, fields[2], '-', '0', String(number)].join(' '), move: from + to}
 }
+
+// Whether `color` could still checkmate in `game` by some series of legal moves, as the rule of a
+// flag asks: not with a king alone, nor with a single minor piece against a bare king, nor with
+// bishops that all stand on squares of one colour against a king with at most bishops on that
+// same colour.
+export function canCheckmate(game, color) {
+  const mine = []
+  const theirs = []
+  for (const row of game.board()) {
+    for (const p of row) {
+      if (!p || p.type === 'k') continue
+      const shade = (p.square.charCodeAt(0) + Number(p.square[1])) % 2
+      ;(p.color === color ? mine : theirs).push({type: p.type, shade})
+    }
+  }
+  if (mine.length === 0) return false
+  if (mine.some((p) => p.type !== 'n' && p.type !== 'b')) return true
+  const bishopsOnOneShade = (pieces, shade) => pieces.every((p) => p.type === 'b' && p.shade === shade)
+  if (bishopsOnOneShade(mine, mine[0].shade)) {
+    return !(theirs.length === 0 || bishopsOnOneShade(theirs, mine[0].shade))
+  }
+  return mine.length > 1 || theirs.length > 0
+}

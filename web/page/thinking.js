@@ -26,7 +26,9 @@ function int(text) {
 }
 
 // One output line of the engine in UCI mode, classified:
-//   {kind: 'thinking', depth, score, timeMs, nodes, pv: [...]}  a new best move during a pass
+//   {kind: 'thinking', depth, score, mate, timeMs, nodes, pv: [...]}  a new best move during a pass
+//     (score in centipawns; "score mate N" gives mate N, moves to the mate, negative when mated,
+//     and a score past MATE_SCORE of that sign)
 //   {kind: 'book', pv: [...]}                                   the book line of a book move
 //   {kind: 'summary', timeMs, nps}                              the end of a pass
 //   {kind: 'analysed', nodes}                                   the node count of a pass
@@ -50,13 +52,18 @@ export function parseEngineLine(text) {
     if (key === 'score' && w[i + 1] === 'cp') {
       fields.score = int(w[i + 2] || '')
       i += 3
+    } else if (key === 'score' && w[i + 1] === 'mate') {
+      const n = int(w[i + 2] || '')
+      fields.mate = n
+      fields.score = n == null ? null : (n > 0 || Object.is(n, 0) ? 1 : -1) * 2 * MATE_SCORE
+      i += 3
     } else {
       fields[key] = int(w[i + 1] || '')
       i += 2
     }
   }
   if (fields.depth != null && fields.pv) {
-    return {kind: 'thinking', depth: fields.depth, score: fields.score, timeMs: fields.time,
+    return {kind: 'thinking', depth: fields.depth, score: fields.score, mate: fields.mate ?? null, timeMs: fields.time,
       nodes: fields.nodes, pv: fields.pv}
   }
   if (fields.nps != null && fields.time != null) {

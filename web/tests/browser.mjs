@@ -134,6 +134,13 @@ export async function clickSquare(page, square) {
   await page.mouse.click(x, y)
 }
 
+// Clicks `selector`; the question the page asks before it drops a game in progress, if it asks,
+// is answered yes.
+export async function clickConfirm(page, selector) {
+  await page.click(selector)
+  if (await page.isVisible('#confirm')) await page.click('#confirm-yes')
+}
+
 export async function clickMove(page, from, to) {
   await clickSquare(page, from)
   await clickSquare(page, to)
@@ -163,7 +170,7 @@ export function waitHumanTurn(page, plies, timeout = 30000) {
 
 // The moves of the page's move list, in coordinate form.
 export function listedMoves(page) {
-  return page.$$eval('#moves .move[data-move]', (spans) => spans.map((s) => ({move: s.dataset.move, san: s.textContent})))
+  return page.$$eval('#moves .move[data-move]', (spans) => spans.map((s) => ({move: s.dataset.move, san: s.dataset.san ?? s.textContent})))
 }
 
 // Lines the page has sent to the engine, from its engine log.
@@ -186,7 +193,7 @@ export async function newGame(page, {side, movetime, book}) {
   await page.selectOption('#side', side)
   await page.fill('#movetime', String(movetime))
   await page.setChecked('#book', book)
-  await page.click('#new-game')
+  await clickConfirm(page, '#new-game')
   await page.waitForFunction(() => document.body.dataset.plies === '0' || document.body.dataset.state === 'engine')
   await boardTurned(page, side)
 }
@@ -270,4 +277,29 @@ export async function axeViolations(page) {
     const result = await globalThis.axe.run(document)
     return result.violations.map((v) => ({id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.html.slice(0, 160))}))
   })
+}
+
+// Runs `body(page, context)` on a fresh page of its own context and fails on any console or page
+// error it caused.
+export async function withPage(browser, body, options) {
+  const {context, page, errors} = await openPage(browser, options)
+  try {
+    await body(page, context)
+  } finally {
+    await context.close()
+  }
+  if (errors.length) throw new Error(`errors in the browser console:\n${errors.join('\n')}`)
+}
+
+// Imports a game in PGN from the import box (the question before a game is dropped answered yes).
+export async function importPgn(page, text) {
+  if (!(await page.evaluate(() => document.getElementById('import-panel').open))) await page.click('#import-panel summary')
+  await page.fill('#pgn-input', text)
+  await clickConfirm(page, '#import-pgn')
+}
+
+// Fails with the violations if axe-core finds any on the page as it stands.
+export async function expectNoViolation(page, what) {
+  const violations = await axeViolations(page)
+  if (violations.length) throw new Error(`${what}: ${JSON.stringify(violations, null, 1)}`)
 }

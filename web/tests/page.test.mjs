@@ -8,7 +8,7 @@ import path from 'node:path'
 import zlib from 'node:zlib'
 import {Chess} from 'chess.js'
 import {
-  OUT_DIR, SITE_URL, bodyState, boardPieces, boardTurned, clickMove, clickSquare, dragMove, engineReady, expectBoard,
+  OUT_DIR, SITE_URL, bodyState, boardPieces, boardTurned, clickConfirm, clickMove, clickSquare, dragMove, engineReady, expectBoard,
   gamePieces, launch, listedMoves, newGame, openPage, seededRandom, sentLines, waitHumanTurn,
 } from './browser.mjs'
 
@@ -187,7 +187,8 @@ test('the page answers clicks while the engine searches, and takes no move then'
       `Copy FEN answered in ${copyMs} ms`)
     assert.ok(flipMs < 1000 && copyMs < 1000, 'the page answers within a second while the engine searches')
 
-    // Moves tried while the engine searches: by click, by drag, with either side's pieces.
+    // Moves tried while the engine searches: by click, by drag, with either side's pieces. The
+    // human's are premoves, the last one standing; Escape drops it.
     await clickMove(page, 'd2', 'd4')
     await dragMove(page, 'g1', 'f3')
     await clickMove(page, 'e7', 'e5')
@@ -195,6 +196,9 @@ test('the page answers clicks while the engine searches, and takes no move then'
     assert.deepEqual(await boardPieces(page), before, 'no piece moved during the engine\'s search')
     assert.equal((await sentLines(page)).length, sent, 'nothing sent to the engine during its search')
     assert.equal((await bodyState(page)).state, 'engine')
+    assert.equal(await page.getAttribute('body', 'data-premove'), 'g1f3', 'the drag\'s premove replaced the click\'s')
+    await page.keyboard.press('Escape')
+    assert.equal(await page.getAttribute('body', 'data-premove'), '', 'Escape drops the premove')
 
     await waitHumanTurn(page, 2)
     const listed = await listedMoves(page)
@@ -226,7 +230,7 @@ test('take-back and new game during the engine\'s search drop its answer', {time
       await clickMove(page, 'd2', 'd4')
       await page.waitForFunction(() => document.body.dataset.state === 'engine' &&
         /^\d+$/.test(document.getElementById('think-depth').textContent))
-      await page.click(button)
+      await clickConfirm(page, button)
       await page.waitForFunction(() => document.body.dataset.state === 'human' && document.body.dataset.plies === '0')
       await expectBoard(page, start, `after ${button} during the search`)
       // Longer than the abandoned search: no answer of it may arrive.
@@ -286,7 +290,7 @@ test('an engine that keeps ending in its search is given up on, with a message t
   }
 })()`})
     })
-    await page.click('#new-game')
+    await clickConfirm(page, '#new-game')
     await engineReady(page)
     await page.fill('#movetime', '0.1')
     await clickMove(page, 'e2', 'e4')
@@ -304,7 +308,7 @@ test('an engine that keeps ending in its search is given up on, with a message t
     assert.match(await page.textContent('#status'), /stopped several times; start a new game/)
     // A new game with working engines plays.
     await page.context().unroute('**/engine/pellandor-worker.js')
-    await page.click('#new-game')
+    await clickConfirm(page, '#new-game')
     await clickMove(page, 'd2', 'd4')
     await waitHumanTurn(page, 2)
   })
@@ -333,7 +337,7 @@ test('bad input: invalid FEN, illegal drops, a piece of the side not to move', {
       'k7/8/8/8/8/8/8/K7 w K - 0 1',                                // castling without king and rook
     ]) {
       await page.fill('#fen-input', fen)
-      await page.click('#set-fen')
+      await clickConfirm(page, '#set-fen')
       await page.waitForSelector('#fen-error:not([hidden])')
       assert.match(await page.textContent('#fen-error'), /^Not a valid FEN: \w.*[^.]\. Nothing was changed\.$/, fen)
       assert.deepEqual(await boardPieces(page), pieces, `the board after "${fen}"`)
@@ -360,7 +364,7 @@ test('set-up from FEN, promotion choice, legal-target markers, take-back', {time
     // The human takes the side to move of the position: Black here, so the board turns.
     const fen = '7k/8/8/8/8/7P/p5K1/8 b - - 0 1'
     await page.fill('#fen-input', fen)
-    await page.click('#set-fen')
+    await clickConfirm(page, '#set-fen')
     await expectBoard(page, gamePieces(new Chess(fen)), 'the position set up')
     assert.equal(await page.inputValue('#side'), 'b')
     assert.equal(await page.getAttribute('#board', 'data-orientation'), 'b')
@@ -416,7 +420,7 @@ test('set-up from FEN, promotion choice, legal-target markers, take-back', {time
       ['8/8/4k3/8/8/3RK3/8/8 b - - 100 90', /^Draw by the fifty-move rule/],
     ]) {
       await page.fill('#fen-input', over)
-      await page.click('#set-fen')
+      await clickConfirm(page, '#set-fen')
       await page.waitForSelector('#banner:not([hidden])')
       assert.match(await page.textContent('#banner'), end, over)
       assert.equal((await bodyState(page)).state, 'over', over)
@@ -435,7 +439,7 @@ test('en passant as the first move of a position set up, for White by click and 
       ['rnbqkbnr/pppp1ppp/8/8/3Pp3/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 3', 'e4', 'd3', dragMove],
     ]) {
       await page.fill('#fen-input', fen)
-      await page.click('#set-fen')
+      await clickConfirm(page, '#set-fen')
       await expectBoard(page, gamePieces(new Chess(fen)), fen)
       await boardTurned(page, fen.split(' ')[1])
       await move(page, from, to)
@@ -512,7 +516,7 @@ test('layout: a square board beside the panels, above them on a narrow screen', 
 
       // The four promotion choices fit in their dialog.
       await page.fill('#fen-input', '7k/P6p/8/8/8/8/8/K7 w - - 0 1')
-      await page.click('#set-fen')
+      await clickConfirm(page, '#set-fen')
       await page.evaluate(() => window.scrollTo(0, 0))
       await clickMove(page, 'a7', 'a8')
       await page.waitForSelector('#promotion:not([hidden])')

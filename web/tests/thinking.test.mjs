@@ -7,9 +7,15 @@ import {coordinateMove, gameEnd, mateMoves, parseEngineLine, scoreText, variatio
 test('engine lines are classified with their figures', () => {
   const cases = [
     ['info depth 3 score cp 25 time 120 nodes 4567 pv e2e4 e7e5 ',
-      {kind: 'thinking', depth: 3, score: 25, timeMs: 120, nodes: 4567, pv: ['e2e4', 'e7e5']}],
+      {kind: 'thinking', depth: 3, score: 25, mate: null, timeMs: 120, nodes: 4567, pv: ['e2e4', 'e7e5']}],
     ['info depth 7 score cp -1340 time 0 nodes 12 pv e1g1 ',
-      {kind: 'thinking', depth: 7, score: -1340, timeMs: 0, nodes: 12, pv: ['e1g1']}],
+      {kind: 'thinking', depth: 7, score: -1340, mate: null, timeMs: 0, nodes: 12, pv: ['e1g1']}],
+    // With -gui: seldepth and nps in the line, mates as "score mate N".
+    ['info depth 8 seldepth 9 score mate 1 time 2 nodes 255599 nps 127799500 pv a1a8 ',
+      {kind: 'thinking', depth: 8, score: 200000, mate: 1, timeMs: 2, nodes: 255599, pv: ['a1a8']}],
+    ['info depth 6 seldepth 8 score mate -2 time 5 nodes 900 nps 1000 pv g8h8 a1a8 ',
+      {kind: 'thinking', depth: 6, score: -200000, mate: -2, timeMs: 5, nodes: 900, pv: ['g8h8', 'a1a8']}],
+    ['info depth 9 currmove e2e4 currmovenumber 3', {kind: 'other', text: 'info depth 9 currmove e2e4 currmovenumber 3'}],
     ['info time 52 nps 17204906', {kind: 'summary', timeMs: 52, nps: 17204906}],
     ['info time 0 nps 2147483647', {kind: 'summary', timeMs: 0, nps: 2147483647}],
     ['Analysed:900522', {kind: 'analysed', nodes: 900522}],
