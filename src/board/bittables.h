@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/pieces.h"
+
 namespace pel {
 
 using U64 = std::uint64_t;
@@ -31,6 +33,16 @@ struct BitTables {
 private:
     BitTables();
 };
+
+// The bit of each square as a constant table, for make and unmake: one load from a fixed
+// address, where a shift needs two words and several instructions on a 32-bit processor.
+struct SquareBitTable {
+    U64 v[64];
+    constexpr SquareBitTable() : v() {
+        for (int s = 0; s < 64; ++s) v[s] = U64(1) << s;
+    }
+};
+inline constexpr SquareBitTable kSquareBits{};
 
 // Index of the most significant set bit, or -1 for 0; 16-bit chunks from the top.
 inline int highestBit(U64 b) {
@@ -86,7 +98,7 @@ inline constexpr U64 length_mask[9] = {0, 1, 3, 7, 15, 31, 63, 127, 255};
 
 // Index of the highest set bit of a non-empty bitboard. Same result as highestBit; the
 // compiler picks the best scan the target has (two 32-bit scans on 32-bit ARM).
-inline int topBit(U64 b) { return 63 ^ __builtin_clzll(b); }
+inline Square topBit(U64 b) { return static_cast<Square>(63 ^ __builtin_clzll(b)); }
 
 struct Board;
 
@@ -108,14 +120,14 @@ public:
     U64 rook_rays[64];
     U64 bishop_rays[64];
 
-    inline U64 rankAttacks(const Board& b, int s) const;
-    inline U64 fileAttacks(const Board& b, int s) const;
-    inline U64 a8h1Attacks(const Board& b, int s) const;
-    inline U64 a1h8Attacks(const Board& b, int s) const;
     // These read the board's occupancy: defined in board/sliding_attacks.h.
-    inline U64 rookAttacks(const Board& b, int s) const;
-    inline U64 bishopAttacks(const Board& b, int s) const;
-    inline U64 queenAttacks(const Board& b, int s) const;
+    inline U64 rankAttacks(const Board& b, Square s) const;
+    inline U64 fileAttacks(const Board& b, Square s) const;
+    inline U64 a8h1Attacks(const Board& b, Square s) const;
+    inline U64 a1h8Attacks(const Board& b, Square s) const;
+    inline U64 rookAttacks(const Board& b, Square s) const;
+    inline U64 bishopAttacks(const Board& b, Square s) const;
+    inline U64 queenAttacks(const Board& b, Square s) const;
 };
 
 }  // namespace pel

@@ -11,76 +11,81 @@ namespace pel {
 
 const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-Board::Board() : masks(BitTables::instance().masks), mailbox() {
+Board::Board() : mailbox() {
+    // The first board builds the bit tables, whose creation takes the start-up draws of the
+    // random generator.
+    BitTables::instance();
     enPassantStack.reserve(64);
     enPassantStack.push_back(0);
     setPositionWithString(START_POSITION);
 }
 
-int Board::pieceAtFromBitboards(int s) const {
-    const U64 m = masks[s];
-    const bool white = (occupied[WHITE] & m) != 0;
-    if (!white && !(occupied[BLACK] & m)) return EMPTY;
+Piece Board::pieceAtFromBitboards(Square s) const {
+    const U64 m = kSquareBits.v[s];
+    const Colour c = (occupied[WHITE] & m) ? WHITE : BLACK;
+    if (!(occupied[c] & m)) return EMPTY;
     for (const Kind kind : {PAWN, ROOK, BISHOP, KNIGHT, QUEEN})
-        if (pieces[pieceOf(white, kind)] & m) return pieceOf(white, kind);
-    return pieceOf(white, KING);
+        if (pieces[pieceOf(c, kind)] & m) return pieceOf(c, kind);
+    return pieceOf(c, KING);
 }
 
-void Board::addPiece(int code, int s) {
+void Board::addPiece(Piece code, Square s) {
     if (code < EMPTY || code > B_KING) {
         writeOut("ERROR : Unknown value in addPiece");
         return;
     }
     if (code == EMPTY) return;
-    putPiece(code, isWhite(code), s);  // callers place pieces on empty squares
+    putPiece(code, colourOf(code), s);  // callers place pieces on empty squares
 }
 
 // A promotion (a failed one leaves a king on the square, as the mailbox then says), an en
 // passant capture or castling; a pawn word with the en passant bit that captures nothing is an
 // ordinary pawn move.
 void Board::makeSpecial(Move w) {
-    const int piece = movePiece(w), from = moveFrom(w), to = moveTo(w);
-    const bool white = isWhite(piece);
-    if (kindOf(piece, white) == KING) {
-        const Castling& c = *castlingOf(white, from, to);
-        relocatePiece(c.rook, white, c.rookFrom, c.rookTo);
-        relocatePiece(piece, white, from, to);
+    const Piece piece = movePiece(w);
+    const Square from = moveFrom(w), to = moveTo(w);
+    const Colour us = colourOf(piece);
+    if (kindOf(piece, us) == KING) {
+        const Castling& c = *castlingOf(us, from, to);
+        relocatePiece(c.rook, us, c.rookFrom, c.rookTo);
+        relocatePiece(piece, us, from, to);
     } else if (w & PROMOTION) {
-        const int promo = movePromotion(w);
-        const bool ok = promo >= pieceOf(white, KNIGHT) && promo <= pieceOf(white, QUEEN);
-        if (w & CAPTURE) removePiece<KEEP_SCORE>(mailbox[to], !white, to);
-        removePiece(piece, white, from);
+        const Piece promo = movePromotion(w);
+        const bool ok = promo >= pieceOf(us, KNIGHT) && promo <= pieceOf(us, QUEEN);
+        if (w & CAPTURE) removePiece<KEEP_SCORE>(pieceAt(to), ~us, to);
+        removePiece(piece, us, from);
         if (!ok) writeOut("Erreur promotionpiece");
-        putPiece(ok ? promo : pieceOf(white, KING), white, to);
+        putPiece(ok ? promo : pieceOf(us, KING), us, to);
     } else if (w & CAPTURE) {
-        const int v = white ? to + 8 : to - 8;  // the pawn taken stands behind `to`
-        removePiece(mailbox[v], !white, v);
-        relocatePiece(piece, white, from, to);
+        const Square v = to - pawnPush(us);  // the pawn taken stands behind `to`
+        removePiece(pieceAt(v), ~us, v);
+        relocatePiece(piece, us, from, to);
     } else {
-        make_detail::recordTwoSquareAdvance(*this, white, from, to);
-        relocatePiece(piece, white, from, to);
+        make_detail::recordTwoSquareAdvance(*this, us, from, to);
+        relocatePiece(piece, us, from, to);
     }
 }
 
 void Board::unmakeSpecial(Move w) {
-    const int piece = movePiece(w), from = moveFrom(w), to = moveTo(w);
-    const bool white = isWhite(piece);
-    if (kindOf(piece, white) == KING) {
-        const Castling& c = *castlingOf(white, from, to);
-        relocatePiece(piece, white, to, from);
-        relocatePiece(c.rook, white, c.rookTo, c.rookFrom);
+    const Piece piece = movePiece(w);
+    const Square from = moveFrom(w), to = moveTo(w);
+    const Colour us = colourOf(piece);
+    if (kindOf(piece, us) == KING) {
+        const Castling& c = *castlingOf(us, from, to);
+        relocatePiece(piece, us, to, from);
+        relocatePiece(c.rook, us, c.rookTo, c.rookFrom);
     } else if (w & PROMOTION) {
-        removePiece(mailbox[to], white, to);  // the promoted piece, or the king of a failed promotion
-        putPiece(piece, white, from);
+        removePiece(pieceAt(to), us, to);  // the promoted piece, or the king of a failed promotion
+        putPiece(piece, us, from);
         if (w & CAPTURE) restorePiece<KEEP_ALL>(moveCaptured(w), to);
     } else {
-        relocatePiece(piece, white, to, from);
-        if (w & CAPTURE) restorePiece<KEEP_ALL>(moveCaptured(w), white ? to + 8 : to - 8);
+        relocatePiece(piece, us, to, from);
+        if (w & CAPTURE) restorePiece<KEEP_ALL>(moveCaptured(w), to - pawnPush(us));
     }
 }
 
 void Board::setPositionWithString(const char* text) {
-    int cells[64] = {0};
+    Piece cells[64] = {};
     const char* q = text;
     int p = 0;
     while (p <= 63 && *q) {
@@ -109,11 +114,12 @@ void Board::setPositionWithString(const char* text) {
                 }
         }
     }
-    occupied[WHITE] = occupied[BLACK] = occupied_rl90 = occupied_a8h1 = occupied_a1h8 = 0;
+    occupied[WHITE] = occupied[BLACK] = occupiedRl90 = occupiedA8h1 = occupiedA1h8 = 0;
     for (U64& board : pieces) board = 0;
     std::memset(mailbox, 0, sizeof mailbox);
     psqScore = 0;
-    for (int i = 0; i < 64; ++i) addPiece(cells[i], squareAt(i & 7, RANK_8 - (i >> 3)));  // cells[0] is a8
+    for (int i = 0; i < 64; ++i)  // cells[0] is a8
+        addPiece(cells[i], squareAt(static_cast<File>(i & 7), static_cast<Rank>(RANK_8 - (i >> 3))));
 
     flags = 0;
     while (*q && *q != 'w' && *q != 'b') ++q;
@@ -146,7 +152,8 @@ void Board::show() const {
         out += ' ';
         out += static_cast<char>('0' + rank);
         out += " |";
-        for (int file = FILE_A; file <= FILE_H; ++file) out += cells[pieceAt(squareAt(file, rank - 1))];
+        for (int file = FILE_A; file <= FILE_H; ++file)
+            out += cells[pieceAt(squareAt(static_cast<File>(file), static_cast<Rank>(rank - 1)))];
     }
     out += "\n   +---+---+---+---+---+---+---+---+\n";
     out += ".    a   b   c   d   e   f   g   h\n";
@@ -161,8 +168,8 @@ void Board::show() const {
 
 bool operator==(const Board& a, const Board& b) {
     if (a.occupied[WHITE] != b.occupied[WHITE] || a.occupied[BLACK] != b.occupied[BLACK] ||
-        a.occupied_rl90 != b.occupied_rl90 || a.occupied_a8h1 != b.occupied_a8h1 ||
-        a.occupied_a1h8 != b.occupied_a1h8 || a.flags != b.flags)
+        a.occupiedRl90 != b.occupiedRl90 || a.occupiedA8h1 != b.occupiedA8h1 || a.occupiedA1h8 != b.occupiedA1h8 ||
+        a.flags != b.flags)
         return false;
     for (int code = W_PAWN; code <= B_KING; ++code)
         if (a.pieces[code] != b.pieces[code]) return false;

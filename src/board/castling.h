@@ -27,7 +27,7 @@ struct Castling {
     Move clears;
     bool kingside;
     Piece king, rook;
-    int kingFrom, kingTo, rookFrom, rookTo;
+    Square kingFrom, kingTo, rookFrom, rookTo;
     std::uint64_t mustBeEmpty, mustBeSafe;
 };
 
@@ -43,12 +43,12 @@ inline constexpr Castling kCastlings[4] = {
      squareBit(D8) | squareBit(C8) | squareBit(B8), squareBit(E8) | squareBit(D8) | squareBit(C8)}};
 
 // The two castlings of a colour.
-constexpr const Castling* castlingsOf(bool white) { return kCastlings + (white ? 0 : 2); }
+constexpr const Castling* castlingsOf(Colour c) { return kCastlings + (c == WHITE ? 0 : 2); }
 
 // The castling that a king's move from `from` to `to` makes, or nullptr. Written per colour
 // so that the squares are constants.
-constexpr const Castling* castlingOf(bool white, int from, int to) {
-    if (white) {
+constexpr const Castling* castlingOf(Colour c, Square from, Square to) {
+    if (c == WHITE) {
         if (from != kCastlings[0].kingFrom) return nullptr;
         if (to == kCastlings[0].kingTo) return &kCastlings[0];
         if (to == kCastlings[1].kingTo) return &kCastlings[1];
@@ -91,14 +91,14 @@ constexpr int rightsOfWord(Move w) { return castling_detail::kRights.ofWord[(w >
 
 // The right bits of the word of a move of `piece` from `from` to `to`: the rights held in
 // `flags` that the move clears.
-constexpr Move rightsClearedBy(int piece, int from, int to, int flags) {
+constexpr Move rightsClearedBy(Piece piece, Square from, Square to, int flags) {
     using castling_detail::kRights;
     return (kRights.byPiece[piece] | kRights.bySquare[from] | kRights.bySquare[to]) & heldRightBits(flags);
 }
 // The part that a move clears by leaving `from`. While a right is held its rook stands on its
 // corner, so a quiet move never lands on such a corner, and a capture does only on an
 // opposing one.
-constexpr Move rightsClearedLeaving(int piece, int from, int flags) {
+constexpr Move rightsClearedLeaving(Piece piece, Square from, int flags) {
     using castling_detail::kRights;
     return (kRights.byPiece[piece] | kRights.bySquare[from]) & heldRightBits(flags);
 }

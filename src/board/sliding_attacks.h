@@ -20,12 +20,12 @@ inline unsigned boardByte(const U64& x, int i) {
 #endif
 }
 
-inline U64 AttackTables::rankAttacks(const Board& b, int s) const {
+inline U64 AttackTables::rankAttacks(const Board& b, Square s) const {
     return rank_attacks[s][boardByte(b.occupied[WHITE], s >> 3) | boardByte(b.occupied[BLACK], s >> 3)];
 }
 // The file's byte of the rotated board is rl90_map[s] >> 3, that is 7 - (s & 7).
-inline U64 AttackTables::fileAttacks(const Board& b, int s) const {
-    return file_attacks[s][boardByte(b.occupied_rl90, (s & 7) ^ 7)];
+inline U64 AttackTables::fileAttacks(const Board& b, Square s) const {
+    return file_attacks[s][boardByte(b.occupiedRl90, (s & 7) ^ 7)];
 }
 // 32-bit processors, whose 64-bit shifts span two registers.
 #if defined(__arm__) || defined(__i386__)
@@ -47,14 +47,16 @@ inline std::size_t diagonalIndex(U64 x, int shift) {
 #endif
 }
 
-inline U64 AttackTables::a8h1Attacks(const Board& b, int s) const {
-    return a8h1_attacks[s][diagonalIndex(b.occupied_a8h1, a8h1_shift[s])];
+inline U64 AttackTables::a8h1Attacks(const Board& b, Square s) const {
+    return a8h1_attacks[s][diagonalIndex(b.occupiedA8h1, a8h1_shift[s])];
 }
-inline U64 AttackTables::a1h8Attacks(const Board& b, int s) const {
-    return a1h8_attacks[s][diagonalIndex(b.occupied_a1h8, a1h8_shift[s])];
+inline U64 AttackTables::a1h8Attacks(const Board& b, Square s) const {
+    return a1h8_attacks[s][diagonalIndex(b.occupiedA1h8, a1h8_shift[s])];
 }
-inline U64 AttackTables::rookAttacks(const Board& b, int s) const { return rankAttacks(b, s) | fileAttacks(b, s); }
-inline U64 AttackTables::bishopAttacks(const Board& b, int s) const { return a8h1Attacks(b, s) | a1h8Attacks(b, s); }
-inline U64 AttackTables::queenAttacks(const Board& b, int s) const { return rookAttacks(b, s) | bishopAttacks(b, s); }
+inline U64 AttackTables::rookAttacks(const Board& b, Square s) const { return rankAttacks(b, s) | fileAttacks(b, s); }
+inline U64 AttackTables::bishopAttacks(const Board& b, Square s) const { return a8h1Attacks(b, s) | a1h8Attacks(b, s); }
+inline U64 AttackTables::queenAttacks(const Board& b, Square s) const {
+    return rookAttacks(b, s) | bishopAttacks(b, s);
+}
 
 }  // namespace pel

@@ -35,8 +35,8 @@ std::int32_t ZivEvaluator::evaluateFromScratch(const Board& b) const {
     // The kings: each colour's squares without its pawns to queens.
     U64 wk = b.occupied[WHITE], bk = b.occupied[BLACK];
     for (const Kind kind : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) {
-        wk ^= b.pieces[pieceOf(true, kind)];
-        bk ^= b.pieces[pieceOf(false, kind)];
+        wk ^= b.pieces[pieceOf(WHITE, kind)];
+        bk ^= b.pieces[pieceOf(BLACK, kind)];
     }
     if (wk) score += w_king_table[highestBit(wk)];
     if (bk) score -= b_king_table[highestBit(bk)];

@@ -1,4 +1,5 @@
-// Static evaluation: material and piece-square tables, from White's point of view.
+// Static evaluation: material and piece-square tables, from White's point of view. The tables are
+// in board/square_tables.h, since the board keeps their sum as it makes and unmakes moves.
 #pragma once
 #include <cstdint>
 
@@ -35,10 +36,10 @@ public:
     // The score after doMove(m), from the score `now` of the board before it, for a move that
     // leaves the king terms alone and whose square-table change the Board tells without making
     // it (Board::psqChangeOf); false for the other moves.
-    // `white`: the side to move (white == board.whiteToMove()), known to the caller.
-    bool evaluateAfter(const Board& board, Move m, bool white, std::int32_t now, std::int32_t& after) const {
+    // `us`: the side to move (us == board.sideToMove()), known to the caller.
+    bool evaluateAfter(const Board& board, Move m, Colour us, std::int32_t now, std::int32_t& after) const {
         std::int32_t change;
-        if (!board.psqChangeOf(m, white, change)) return false;
+        if (!board.psqChangeOf(m, us, change)) return false;
         after = now + change;
         return true;
     }

@@ -6,37 +6,29 @@
 
 namespace pel {
 
-U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
-    U64 pieces = b.occupied[side != 0];
+U64 attackedSquares(const AttackTables& t, const Board& b, Colour c) {
+    const Direction up = pawnPush(c);
+    U64 pieces = b.occupied[c];
     U64 a = 0;
     while (pieces) {
-        const int s = topBit(pieces);
+        const Square s = topBit(pieces);
         pieces ^= t.masks[s];
-        const int file = fileOf(s);
-        switch (b.pieceAt(s)) {
-            case W_PAWN:
+        const Piece p = b.pieceAt(s);
+        switch (kindOf(p, c)) {
+            case PAWN: {
                 // A pawn on its own last rank has no forward squares and attacks nothing.
-                if (rankOf(s) != RANK_8) {
-                    if (file != FILE_A) a |= t.masks[s - 7];
-                    if (file != FILE_H) a |= t.masks[s - 9];
+                const File file = fileOf(s);
+                if (relativeRank(c, rankOf(s)) != RANK_8) {
+                    if (file != FILE_A) a |= t.masks[s + up + WEST];
+                    if (file != FILE_H) a |= t.masks[s + up + EAST];
                 }
                 break;
-            case B_PAWN:
-                if (rankOf(s) != RANK_1) {
-                    if (file != FILE_A) a |= t.masks[s + 9];
-                    if (file != FILE_H) a |= t.masks[s + 7];
-                }
-                break;
-            case W_KNIGHT:
-            case B_KNIGHT: a |= t.knight_attacks[s]; break;
-            case W_BISHOP:
-            case B_BISHOP: a |= t.bishopAttacks(b, s); break;
-            case W_ROOK:
-            case B_ROOK: a |= t.rookAttacks(b, s); break;
-            case W_QUEEN:
-            case B_QUEEN: a |= t.queenAttacks(b, s); break;
-            case W_KING:
-            case B_KING: a |= t.king_attacks[s]; break;
+            }
+            case KNIGHT: a |= t.knight_attacks[s]; break;
+            case BISHOP: a |= t.bishopAttacks(b, s); break;
+            case ROOK: a |= t.rookAttacks(b, s); break;
+            case QUEEN: a |= t.queenAttacks(b, s); break;
+            case KING: a |= t.king_attacks[s]; break;
             default: break;
         }
     }
@@ -44,8 +36,8 @@ U64 attackedSquares(const AttackTables& t, const Board& b, int side) {
 }
 
 bool legalAfterMove(const AttackTables& t, const Board& b) {
-    const int side = b.whiteToMove() ? 1 : 0;
-    return (attackedSquares(t, b, side) & kingBoard(b, !side)) == 0;
+    const Colour toMove = b.sideToMove();
+    return (attackedSquares(t, b, toMove) & kingBoard(b, ~toMove)) == 0;
 }
 
 bool isLegalMove(const AttackTables& t, Board& b, Move m) {

@@ -5,8 +5,9 @@
 
 namespace pel {
 
-U64 attackedSquares(const AttackTables& t, const Board& b, int side);
-inline U64 kingBoard(const Board& b, int side) { return b.pieces[pieceOf(side != 0, KING)]; }
+// The squares that the pieces of the colour `c` attack.
+U64 attackedSquares(const AttackTables& t, const Board& b, Colour c);
+inline U64 kingBoard(const Board& b, Colour c) { return b.pieces[pieceOf(c, KING)]; }
 // After doMove: the side that just moved did not leave its king attacked.
 bool legalAfterMove(const AttackTables& t, const Board& b);
 // A generated move of the position that does not leave the mover's king attacked.

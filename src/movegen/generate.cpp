@@ -6,18 +6,13 @@ namespace pel {
 
 namespace {
 
-inline U64 pieceAttacks(const AttackTables& t, const Board& b, int piece, int s) {
-    switch (piece) {
-        case W_KNIGHT:
-        case B_KNIGHT: return t.knight_attacks[s];
-        case W_BISHOP:
-        case B_BISHOP: return t.bishopAttacks(b, s);
-        case W_ROOK:
-        case B_ROOK: return t.rookAttacks(b, s);
-        case W_QUEEN:
-        case B_QUEEN: return t.queenAttacks(b, s);
-        case W_KING:
-        case B_KING: return t.king_attacks[s];
+inline U64 pieceAttacks(const AttackTables& t, const Board& b, Kind kind, Square s) {
+    switch (kind) {
+        case KNIGHT: return t.knight_attacks[s];
+        case BISHOP: return t.bishopAttacks(b, s);
+        case ROOK: return t.rookAttacks(b, s);
+        case QUEEN: return t.queenAttacks(b, s);
+        case KING: return t.king_attacks[s];
         default: return 0;
     }
 }
@@ -26,10 +21,10 @@ inline U64 pieceAttacks(const AttackTables& t, const Board& b, int piece, int s)
 // eight promotions, a king at most eight moves plus two castlings.
 constexpr std::size_t kMaxPieceMoves = 28;
 
-template <bool White>
+template <Colour Us>
 void capturesFor(const AttackTables& t, const Board& b, MoveList& list) {
     const AttackTables* tables = &t;
-    PieceCaptures<White> captures(tables, b);
+    PieceCaptures<Us> captures(tables, b);
     for (;;) {
         list.reserveExtra(kMaxPieceCaptures);
         const int n = captures.next(list.end());
@@ -41,54 +36,54 @@ void capturesFor(const AttackTables& t, const Board& b, MoveList& list) {
 }  // namespace
 
 void generateCaptures(const AttackTables& t, const Board& b, MoveList& list) {
-    if (b.whiteToMove()) capturesFor<true>(t, b, list);
-    else capturesFor<false>(t, b, list);
+    if (b.whiteToMove()) capturesFor<WHITE>(t, b, list);
+    else capturesFor<BLACK>(t, b, list);
 }
 
 namespace {
 
-// Compiled for each side to move (White == b.whiteToMove()): the other side's pawn and king
+// Compiled for each side to move (Us == b.sideToMove()): the other side's pawn and king
 // tests fold away.
-template <bool White>
+template <Colour Us>
 void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
+    constexpr Direction kUp = pawnPush(Us);
     const U64 occ = b.occupied[WHITE] | b.occupied[BLACK];
-    U64 own = b.occupied[White];
+    U64 own = b.occupied[Us];
     const int flags = b.flags;
 
     while (own) {
-        const int s = topBit(own);
+        const Square s = topBit(own);
         own ^= t.masks[s];
-        const int p = b.pieceAt(s);
+        const Piece p = b.pieceAt(s);
         list.reserveExtra(kMaxPieceMoves);
-        if (p == pieceOf(White, PAWN)) {
+        if (p == pieceOf(Us, PAWN)) {
             // One rank ahead, or two from the starting rank (or from behind it, where a set-up
             // may put a pawn); a pawn on its own last rank has nowhere to go.
-            const int rank = rankOf(s);
-            if (rank == (White ? RANK_8 : RANK_1)) continue;
-            const int ahead = White ? s - 8 : s + 8;
+            const Rank rank = relativeRank(Us, rankOf(s));
+            if (rank == RANK_8) continue;
+            const Square ahead = s + kUp;
             if (occ & t.masks[ahead]) continue;
-            if (rank == (White ? RANK_7 : RANK_2)) {
+            if (rank == RANK_7) {
                 list.grewBy(
-                    static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, ahead), White)));
+                    static_cast<std::size_t>(gen_detail::pushPromotions(list.end(), 0, makeMove(p, s, ahead), Us)));
             } else {
                 list.pushUnchecked(makeMove(p, s, ahead));
-                const int twoAhead = White ? s - 16 : s + 16;
-                if ((White ? rank <= RANK_2 : rank >= RANK_7) && !(occ & t.masks[twoAhead]))
-                    list.pushUnchecked(makeMove(p, s, twoAhead));
+                const Square twoAhead = ahead + kUp;
+                if (rank <= RANK_2 && !(occ & t.masks[twoAhead])) list.pushUnchecked(makeMove(p, s, twoAhead));
             }
             continue;
         }
-        U64 targets = pieceAttacks(t, b, p, s) & ~occ;
-        if (p == pieceOf(White, KING) && (flags & (White ? CASTLE_WHITE : CASTLE_BLACK))) {
+        U64 targets = pieceAttacks(t, b, kindOf(p, Us), s) & ~occ;
+        if (p == pieceOf(Us, KING) && (flags & (Us == WHITE ? CASTLE_WHITE : CASTLE_BLACK))) {
             // The squares attacked by the other side are found once, for the first castling
             // whose path is empty.
             U64 attacked = 0;
             bool haveAttacks = false;
-            const Castling* castlings = castlingsOf(White);
+            const Castling* castlings = castlingsOf(Us);
             for (int i = 0; i < 2; ++i) {
                 const Castling& c = castlings[i];
                 if (s != c.kingFrom || !(flags & c.right) || (occ & c.mustBeEmpty)) continue;
-                if (!haveAttacks) attacked = attackedSquares(t, b, White ? BLACK : WHITE);
+                if (!haveAttacks) attacked = attackedSquares(t, b, ~Us);
                 haveAttacks = true;
                 if (!(attacked & c.mustBeSafe)) targets |= t.masks[c.kingTo];
             }
@@ -97,7 +92,7 @@ void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
         // Quiet moves land on no corner whose right is held: that corner holds its rook.
         const Move bits = (flags & CASTLE_ANY) ? rightsClearedLeaving(p, s, flags) : 0;
         while (targets) {
-            const int to = topBit(targets);
+            const Square to = topBit(targets);
             targets ^= t.masks[to];
             list.pushUnchecked(makeMove(p, s, to) | bits);
         }
@@ -107,8 +102,8 @@ void quietMovesFor(const AttackTables& t, const Board& b, MoveList& list) {
 }  // namespace
 
 void generateQuietMoves(const AttackTables& t, const Board& b, MoveList& list) {
-    if (b.whiteToMove()) quietMovesFor<true>(t, b, list);
-    else quietMovesFor<false>(t, b, list);
+    if (b.whiteToMove()) quietMovesFor<WHITE>(t, b, list);
+    else quietMovesFor<BLACK>(t, b, list);
 }
 
 }  // namespace pel

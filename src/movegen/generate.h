@@ -11,12 +11,12 @@ namespace pel {
 // targets times four promotions for a pawn (a pawn that can take en passant does not promote).
 constexpr int kMaxPieceCaptures = 8;
 
-// The captures of the side to move (White == b.whiteToMove()), one own piece at a time, so that
+// The captures of the side to move (Us == b.sideToMove()), one own piece at a time, so that
 // a node whose first captures cut off never generates the others. Compiled for each side, so
 // that the other side's tests fold away, and inline, so that a search node runs it without a
 // call. The board must be the same at every call of next (a move made and unmade in between is
 // fine).
-template <bool White>
+template <Colour Us>
 class PieceCaptures {
 public:
     // `tables` is the caller's own pointer to the tables, held by reference and read when the
@@ -50,61 +50,51 @@ inline void generateMoves(const AttackTables& t, const Board& b, MoveList& list)
 
 namespace gen_detail {
 
-inline int pushPromotions(Move* out, int n, Move base, bool white) {
-    for (int p = pieceOf(white, QUEEN); p >= pieceOf(white, KNIGHT); --p) out[n++] = withPromotion(base, p);
+inline int pushPromotions(Move* out, int n, Move base, Colour us) {
+    for (int p = pieceOf(us, QUEEN); p >= pieceOf(us, KNIGHT); --p)
+        out[n++] = withPromotion(base, static_cast<Piece>(p));
     return n;
 }
 
-// The captures of the pawn p on s (the higher target first, each as four promotions on the
-// last rank, then en passant); returns the new count.
-inline int pawnCaptures(const AttackTables& t, const Board& b, int p, int s, U64 opp, Move* out) {
-    const bool white = p == W_PAWN;
-    const int file = fileOf(s), rank = rankOf(s);
-    int targets[2];
-    bool ok[2];
-    bool promotes;
-    // Towards the a-file first; a pawn on its own last rank captures nothing.
-    if (white) {
-        targets[0] = s - 7;
-        ok[0] = file != FILE_A && rank != RANK_8;
-        targets[1] = s - 9;
-        ok[1] = file != FILE_H && rank != RANK_8;
-        promotes = rank == RANK_7;
-    } else {
-        targets[0] = s + 9;
-        ok[0] = file != FILE_A && rank != RANK_1;
-        targets[1] = s + 7;
-        ok[1] = file != FILE_H && rank != RANK_1;
-        promotes = rank == RANK_2;
-    }
+// The captures of the pawn on s (the target towards the a-file first, each as four promotions
+// on the last rank, then en passant); returns the new count. A pawn on its own last rank
+// captures nothing.
+template <Colour Us>
+inline int pawnCaptures(const AttackTables& t, const Board& b, Square s, U64 opp, Move* out) {
+    constexpr Piece kPawn = pieceOf(Us, PAWN);
+    constexpr Direction kUp = pawnPush(Us), kUpWest = kUp + WEST, kUpEast = kUp + EAST;
+    const File file = fileOf(s);
+    const Rank rank = relativeRank(Us, rankOf(s));
+    const bool promotes = rank == RANK_7;
+    const Square targets[2] = {s + kUpWest, s + kUpEast};
+    const bool onBoard[2] = {file != FILE_A && rank != RANK_8, file != FILE_H && rank != RANK_8};
     int n = 0;
     for (int i = 0; i < 2; ++i) {
-        if (!ok[i] || !(opp & t.masks[targets[i]])) continue;
-        const Move base = withCapture(makeMove(p, s, targets[i]), b.pieceAt(targets[i]));
-        if (promotes) n = pushPromotions(out, n, base, white);
+        if (!onBoard[i] || !(opp & t.masks[targets[i]])) continue;
+        const Move base = withCapture(makeMove(kPawn, s, targets[i]), b.pieceAt(targets[i]));
+        if (promotes) n = pushPromotions(out, n, base, Us);
         else out[n++] = base;
     }
+    // En passant: the pawn beside this one has just advanced two squares from `h`, which lies
+    // one step ahead of the square it passed.
     const int h = b.enPassantOrigin();
     if (h != 0) {
-        if (white) {
-            if (file != FILE_A && h == s - 15) out[n++] = withCapture(makeMove(p, s, s - 7), B_PAWN) | EN_PASSANT;
-            if (file != FILE_H && h == s - 17) out[n++] = withCapture(makeMove(p, s, s - 9), B_PAWN) | EN_PASSANT;
-        } else {
-            if (file != FILE_A && h == s + 17) out[n++] = withCapture(makeMove(p, s, s + 9), W_PAWN) | EN_PASSANT;
-            if (file != FILE_H && h == s + 15) out[n++] = withCapture(makeMove(p, s, s + 7), W_PAWN) | EN_PASSANT;
-        }
+        constexpr Move kEnPassant = CAPTURE | EN_PASSANT | (static_cast<Move>(pieceOf(~Us, PAWN)) << 12);
+        if (file != FILE_A && h == s + kUpWest + kUp) out[n++] = makeMove(kPawn, s, s + kUpWest) | kEnPassant;
+        if (file != FILE_H && h == s + kUpEast + kUp) out[n++] = makeMove(kPawn, s, s + kUpEast) | kEnPassant;
     }
     return n;
 }
 
 // A capture on an opposing corner clears that corner's right: its bit is added to the words
-// out[0..n) of captures by the colour `white`. The two corners are constants here.
-PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, bool white) {
-    const Castling& kingside = castlingsOf(!white)[0];
-    const Castling& queenside = castlingsOf(!white)[1];
+// out[0..n) of captures by the colour `Us`. The two corners are constants here.
+template <Colour Us>
+PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags) {
+    const Castling& kingside = castlingsOf(~Us)[0];
+    const Castling& queenside = castlingsOf(~Us)[1];
     if (!(flags & (kingside.right | queenside.right))) return;
     for (int i = 0; i < n; ++i) {
-        const int to = moveTo(out[i]);
+        const Square to = moveTo(out[i]);
         if (to == kingside.rookFrom && (flags & kingside.right)) out[i] |= kingside.clears;
         if (to == queenside.rookFrom && (flags & queenside.right)) out[i] |= queenside.clears;
     }
@@ -112,50 +102,51 @@ PEL_ALWAYS_INLINE void addRightsOfCapturedCorners(Move* out, int n, int flags, b
 
 }  // namespace gen_detail
 
-template <bool White>
-PEL_ALWAYS_INLINE PieceCaptures<White>::PieceCaptures(const AttackTables* const& tables, const Board& board)
+template <Colour Us>
+PEL_ALWAYS_INLINE PieceCaptures<Us>::PieceCaptures(const AttackTables* const& tables, const Board& board)
     : tablesPointer(tables), b(board) {
     const AttackTables& t = *tables;
-    const U64 opp = b.occupied[!White];
-    const U64 own = b.occupied[White];
+    const U64 opp = b.occupied[~Us];
+    const U64 own = b.occupied[Us];
     // Most pawns capture nothing: find those that can with four shifts, and visit only them
     // (all pawns when an en passant capture may exist). The visiting order is unchanged.
     constexpr U64 kFileA = fileBits(FILE_A), kFileH = fileBits(FILE_H);
-    const U64 pawns = b.pieces[pieceOf(White, PAWN)];
+    const U64 pawns = b.pieces[pieceOf(Us, PAWN)];
     U64 capturingPawns;
     if (b.enPassantOrigin() != 0) capturingPawns = pawns;
-    else if (White) capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
+    else if (Us == WHITE) capturingPawns = pawns & ((~kFileA & (opp << 7)) | (~kFileH & (opp << 9)));
     else capturingPawns = pawns & ((~kFileA & (opp >> 9)) | (~kFileH & (opp >> 7)));
-    // A king that attacks no opposing piece is left out too (one lookup here instead of a visit
-    // in the loop of next; most kings capture nothing).
+    // White's king, which stands among the first pieces visited (rank 1 comes first), is left
+    // out too when it attacks no opposing piece: one lookup here instead of a visit in the loop
+    // of next. Black's comes among the last, after most cut-offs, and is visited as it comes.
     U64 silent = 0;
-    const U64 kings = b.pieces[pieceOf(White, KING)];
-    if (kings) {
-        const int s = topBit(kings);
+    const U64 kings = b.pieces[pieceOf(Us, KING)];
+    if (Us == WHITE && kings) {
+        const Square s = topBit(kings);
         if (!(t.king_attacks[s] & opp) && kings == t.masks[s]) silent = kings;
     }
     pieces = (own & ~pawns & ~silent) | capturingPawns;
 }
 
-template <bool White>
-PEL_ALWAYS_INLINE int PieceCaptures<White>::next(Move* out) {
+template <Colour Us>
+PEL_ALWAYS_INLINE int PieceCaptures<Us>::next(Move* out) {
     using namespace gen_detail;
     const AttackTables& t = *tablesPointer;
-    const U64 opp = b.occupied[!White];
+    const U64 opp = b.occupied[~Us];
     U64 own = pieces;
     int n = 0;
     while (own) {
-        const int s = topBit(own);
+        const Square s = topBit(own);
         own ^= t.masks[s];
-        const int p = b.pieceAt(s);
-        if (p == pieceOf(White, PAWN)) {
-            n = pawnCaptures(t, b, p, s, opp, out);
+        const Piece p = b.pieceAt(s);
+        if (p == pieceOf(Us, PAWN)) {
+            n = pawnCaptures<Us>(t, b, s, opp, out);
             if (n) break;
             continue;
         }
         // A switch on the own piece's kind: a jump table over its six values.
         U64 targets;
-        switch (kindOf(p, White)) {
+        switch (kindOf(p, Us)) {
             case KNIGHT: targets = t.knight_attacks[s] & opp; break;
             case BISHOP: targets = (t.bishop_rays[s] & opp) ? t.bishopAttacks(b, s) & opp : 0; break;
             case ROOK: targets = (t.rook_rays[s] & opp) ? t.rookAttacks(b, s) & opp : 0; break;
@@ -165,16 +156,16 @@ PEL_ALWAYS_INLINE int PieceCaptures<White>::next(Move* out) {
         if (!targets) continue;
         // Without castling rights (most positions) no word carries a right bit: skip the lookup.
         const Move bits = (b.flags & CASTLE_ANY) ? rightsClearedLeaving(p, s, b.flags) : 0;
-        const Move base = makeMove(p, s, 0) | CAPTURE | bits;
+        const Move base = makeMove(p, s, H8) | CAPTURE | bits;  // each target's square is or-ed in
         do {
-            const int to = topBit(targets);
+            const Square to = topBit(targets);
             targets ^= t.masks[to];
             out[n++] = base | (static_cast<Move>(b.pieceAt(to)) << 12) | static_cast<Move>(to);
         } while (targets);
         break;
     }
     pieces = own;
-    addRightsOfCapturedCorners(out, n, b.flags, White);
+    addRightsOfCapturedCorners<Us>(out, n, b.flags);
     return n;
 }
 

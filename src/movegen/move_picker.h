@@ -18,11 +18,11 @@ struct MoveBuffer : CaptureBuffer {
     MoveList quiets;
 };
 
-// Hands out the moves of the side to move (White == b.whiteToMove()): the captures of one
+// Hands out the moves of the side to move (Us == b.sideToMove()): the captures of one
 // piece at a time, then, with kQuiets, the quiet moves. In all they are the list of
 // generateMoves (of generateCaptures without kQuiets), but a node that cuts off never
 // generates the moves after its cut. The board must be the same at every call of next.
-template <bool White, bool kQuiets>
+template <Colour Us, bool kQuiets>
 class MovePicker {
 public:
     using Buffer = std::conditional_t<kQuiets, MoveBuffer, CaptureBuffer>;
@@ -64,7 +64,7 @@ private:
         return false;
     }
 
-    PieceCaptures<White> captures;
+    PieceCaptures<Us> captures;
     Buffer& buffer;
     const Move* cursor = nullptr;
     const Move* last = nullptr;
@@ -72,9 +72,9 @@ private:
 };
 
 // A full-width node's moves, and a capture-search node's.
-template <bool White>
-using AllMovesPicker = MovePicker<White, true>;
-template <bool White>
-using CapturePicker = MovePicker<White, false>;
+template <Colour Us>
+using AllMovesPicker = MovePicker<Us, true>;
+template <Colour Us>
+using CapturePicker = MovePicker<Us, false>;
 
 }  // namespace pel

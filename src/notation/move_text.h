@@ -7,9 +7,9 @@
 namespace pel {
 
 // "O-O" or "O-O-O" for a king's castling move from its home square, else nullptr.
-inline const char* castlingText(int piece, int from, int to) {
+inline const char* castlingText(Piece piece, Square from, Square to) {
     if (piece != W_KING && piece != B_KING) return nullptr;
-    const Castling* c = castlingOf(isWhite(piece), from, to);
+    const Castling* c = castlingOf(colourOf(piece), from, to);
     if (!c) return nullptr;
     return c->kingside ? "O-O" : "O-O-O";
 }

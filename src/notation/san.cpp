@@ -27,41 +27,42 @@ const char kPieceLetter[13] = {0, 0, 'N', 'B', 'R', 'Q', 'K', 0, 'N', 'B', 'R', 
 }  // namespace
 
 Move SANMoveParser::parse(const char* text, const Board& board) {
-    const bool white = board.whiteToMove();
+    const Colour us = board.sideToMove();
     const int flags = board.flags;
     const std::size_t len = std::strlen(text);
     if (len == 0) return 0;
 
     if (text[0] == 'O') {
-        const Castling& c = castlingsOf(white)[len <= 4 ? 0 : 1];  // "O-O", else "O-O-O"
+        const Castling& c = castlingsOf(us)[len <= 4 ? 0 : 1];  // "O-O", else "O-O-O"
         return makeMove(board.pieceAt(c.kingFrom), c.kingFrom, c.kingTo) |
                rightsClearedBy(c.king, c.kingFrom, c.kingTo, flags);
     }
 
     const Kind kind = kindOfLetter(text[0]);
-    const int piece = pieceOf(white, kind ? kind : PAWN);
+    const Piece piece = pieceOf(us, kind ? kind : PAWN);
 
     // Destination: the last digit 1..8 with the character before it.
-    int to = -1;
+    int toIndex = -1;
     for (std::size_t i = len; i-- > 1;) {
         if (text[i] >= '1' && text[i] <= '8') {
-            to = squareIndex(text + i - 1);
+            toIndex = squareIndex(text + i - 1);
             break;
         }
     }
-    if (to < 0) return 0;
+    if (toIndex < 0) return 0;
+    const Square to = static_cast<Square>(toIndex);
 
-    int promo = EMPTY;
+    Piece promo = EMPTY;
     if (kind == NO_KIND) {
         for (std::size_t i = 0; i < len; ++i) {
             const Kind k = text[i] == 'K' ? NO_KIND : kindOfLetter(text[i]);
-            if (k) promo = pieceOf(white, k);
+            if (k) promo = pieceOf(us, k);
         }
     }
 
     MoveList list;
     generateMoves(*tables, board, list);
-    int cand[256];
+    Square cand[256];
     int n = 0;
     for (Move m : list) {
         if (moveTo(m) == to && board.pieceAt(moveFrom(m)) == piece) {
@@ -72,47 +73,47 @@ Move SANMoveParser::parse(const char* text, const Board& board) {
     }
     if (n == 0) return 0;
 
-    int from = -1;
+    int found = -1;
     if (n == 1) {
-        from = cand[0];
+        found = cand[0];
     } else if (kind == NO_KIND) {
         for (int i = 0; i < n; ++i)
-            if (square_names[cand[i]][0] == text[0]) from = cand[i];
+            if (square_names[cand[i]][0] == text[0]) found = cand[i];
     } else if (len > 1) {
         int onFile = 0;
         for (int i = 0; i < n; ++i)
             if (square_names[cand[i]][0] == text[1]) {
-                from = cand[i];
+                found = cand[i];
                 ++onFile;
             }
         if (onFile > 1 && len > 2) {
             const int sq = squareIndex(text + 1);
-            if (sq >= 0) from = sq;
+            if (sq >= 0) found = sq;
         }
-        if (from < 0 && text[1] >= '1' && text[1] <= '8') {
+        if (found < 0 && text[1] >= '1' && text[1] <= '8') {
             for (int i = 0; i < n; ++i)
                 if (square_names[cand[i]][1] == text[1]) {
-                    from = cand[i];
+                    found = cand[i];
                     break;
                 }
         }
     }
-    if (from < 0) from = cand[n - 1];
+    const Square from = found < 0 ? cand[n - 1] : static_cast<Square>(found);
 
-    const int moving = board.pieceAt(from);
+    const Piece moving = board.pieceAt(from);
     Move w = makeMove(moving, from, to);
-    const int target = board.pieceAt(to);
+    const Piece target = board.pieceAt(to);
     if (target != EMPTY) w = withCapture(w, target);
     if (promo) w = withPromotion(w, promo);
     w |= rightsClearedBy(moving, from, to, flags);
     if ((moving == W_PAWN || moving == B_PAWN) && target == EMPTY && fileOf(from) != fileOf(to))
-        w = withCapture(w, pieceOf(!white, PAWN)) | EN_PASSANT;
+        w = withCapture(w, pieceOf(~us, PAWN)) | EN_PASSANT;
     return w;
 }
 
 std::string SANMoveParser::format(Move move, const Board& board) {
-    const int from = moveFrom(move), to = moveTo(move);
-    const int piece = board.pieceAt(from);
+    const Square from = moveFrom(move), to = moveTo(move);
+    const Piece piece = board.pieceAt(from);
     std::string text;
     if (const char* castle = castlingText(piece, from, to)) {
         text = castle;
@@ -125,7 +126,7 @@ std::string SANMoveParser::format(Move move, const Board& board) {
             int count = 0;
             bool sameFile = false, sameRank = false;
             for (Move m : list) {
-                const int f = moveFrom(m);
+                const Square f = moveFrom(m);
                 if (moveTo(m) != to || board.pieceAt(f) != piece) continue;
                 ++count;
                 if (f == from) continue;
@@ -150,8 +151,8 @@ std::string SANMoveParser::format(Move move, const Board& board) {
     }
     Board& b = const_cast<Board&>(board);
     b.doMove(move);
-    const bool moverWhite = !b.whiteToMove();
-    if (attackedSquares(*tables, b, moverWhite ? 1 : 0) & kingBoard(b, moverWhite ? 0 : 1)) text += '+';
+    const Colour mover = ~b.sideToMove();
+    if (attackedSquares(*tables, b, mover) & kingBoard(b, ~mover)) text += '+';
     b.undoMove(move);
     return text;
 }

@@ -170,9 +170,9 @@ AlphaBetaNegamaxSearcher::Progress AlphaBetaNegamaxSearcher::progress() const {
     p.rootMoves = rootList ? static_cast<int>(rootList->size()) : 0;
     if (rootList && rootIndex >= 0 && rootIndex < p.rootMoves)
         p.current = (*rootList)[static_cast<std::size_t>(rootIndex)].move;
-    p.nodes = nodes;
+    p.nodes = nodes + recentNodes;
     p.ticks = passDepth ? ticksSince(startTime) : 0;
-    p.totalNodes = earlierNodes + nodes;
+    p.totalNodes = earlierNodes + nodes + recentNodes;
     p.totalTicks = passDepth ? ticksSince(searchStart) : 0;
     return p;
 }
@@ -188,9 +188,10 @@ Move Searcher::chooseMoveFixedDepth(Board& board) {
 }
 
 AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* o, ZivEvaluator& e, const AttackTables& t)
-    : Searcher(o, e, t), pv(), pvLength(), pvText() {}
+    : Searcher(o, e, t), pvLength(), pvText(), pv() {}
 
 [[gnu::noinline]] bool AlphaBetaNegamaxSearcher::checkpoint() {
+    foldNodes();
     const auto now = std::chrono::steady_clock::now();
     if (hardLimit && passDepth > 3 && now - hardStart >= hardBudget) aborted = true;
     // The monitor is asked in every pass, so that it answers its input; a depth 1 pass always
@@ -204,11 +205,11 @@ AlphaBetaNegamaxSearcher::AlphaBetaNegamaxSearcher(SearchOutput* o, ZivEvaluator
     return aborted;
 }
 
-std::int32_t AlphaBetaNegamaxSearcher::kingLoss() const { return gui ? KING_LOSS_SCORE - ply : KING_LOSS_SCORE; }
+std::int32_t AlphaBetaNegamaxSearcher::kingLoss(int p) const { return gui ? KING_LOSS_SCORE - p : KING_LOSS_SCORE; }
 
 std::int32_t AlphaBetaNegamaxSearcher::noLegalMove(const Board& board, std::int32_t best) const {
-    const int side = board.whiteToMove() ? 1 : 0;
-    return (attackedSquares(*attackTables, board, 1 - side) & kingBoard(board, side)) ? best : 0;
+    const Colour us = board.sideToMove();
+    return (attackedSquares(*attackTables, board, ~us) & kingBoard(board, us)) ? best : 0;
 }
 
 SearchReport AlphaBetaNegamaxSearcher::report(std::int32_t score) const {
@@ -225,7 +226,7 @@ SearchReport AlphaBetaNegamaxSearcher::report(std::int32_t score) const {
     r.score = score;
     r.mate = mateMoves(score);
     r.milliseconds = ticksSince(searchStart) / 1000;
-    r.nodes = earlierNodes + nodes;
+    r.nodes = earlierNodes + nodes + recentNodes;
     return r;
 }
 
@@ -241,174 +242,196 @@ void AlphaBetaNegamaxSearcher::printSummary() {
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::alphaBeta(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    return board.whiteToMove() ? alphaBetaFor<true>(board, depth, alpha, beta)
-                               : alphaBetaFor<false>(board, depth, alpha, beta);
+    const std::int32_t score =
+        timeCheck ? (board.whiteToMove() ? fullWidth<WHITE, Known::Nothing, true>(board, depth, alpha, beta)
+                                         : fullWidth<BLACK, Known::Nothing, true>(board, depth, alpha, beta))
+                  : (board.whiteToMove() ? fullWidth<WHITE, Known::Nothing, false>(board, depth, alpha, beta)
+                                         : fullWidth<BLACK, Known::Nothing, false>(board, depth, alpha, beta));
+    foldNodes();
+    return score;
 }
 
 std::int32_t AlphaBetaNegamaxSearcher::quiesce(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    return board.whiteToMove() ? quiesceFor<true>(board, depth, alpha, beta)
-                               : quiesceFor<false>(board, depth, alpha, beta);
+    const std::int32_t score =
+        timeCheck ? (board.whiteToMove() ? captureSearch<WHITE, Known::Nothing, true>(board, depth, alpha, beta)
+                                         : captureSearch<BLACK, Known::Nothing, true>(board, depth, alpha, beta))
+                  : (board.whiteToMove() ? captureSearch<WHITE, Known::Nothing, false>(board, depth, alpha, beta)
+                                         : captureSearch<BLACK, Known::Nothing, false>(board, depth, alpha, beta));
+    foldNodes();
+    return score;
 }
 
-// A child that would only count itself (and, below alphaBeta, its capture-search node) and
-// return its static score is scored from the move word: same count, same score, same PV length,
-// and no make or unmake. `e` is the board's evaluation (White's view), `alpha` the window bound
-// the child gets as -beta; `always` when the child returns its static score whatever the window.
-// A child is searched when the evaluator cannot score its move without making it, when its
-// stand-pat score does not reach its beta, or when it would read the clock. `white`: the side to
-// move at b, known to the caller.
-inline AlphaBetaNegamaxSearcher::Child AlphaBetaNegamaxSearcher::scoreChild(const Board& b, bool white, Move m,
-                                                                            std::int32_t e, std::int32_t alpha,
-                                                                            bool always, int childNodes,
-                                                                            std::int32_t& evaluation,
-                                                                            std::int32_t& score) {
-    std::int32_t after;
-    if (!zivEvaluator().evaluateAfter(b, m, white, e, after)) {
-        if (!b.takesLastKing(m)) return Child::Unknown;
-        // The child finds its king gone before anything else (before the clock too), below
-        // alphaBeta as well.
-        enterNode();
-        score = kingLoss();
-        return Child::Scored;
-    }
-    evaluation = after;
-    // While the clock is watched, a child that would read it is searched, so that the clock is
-    // read at the same nodes.
-    if (timeCheck && nextNodesReadClock(childNodes)) return Child::Evaluated;
-    // The child's stand-pat score is -score: it returns at once when that reaches -alpha.
-    const std::int32_t stand = white ? after : -after;
-    if (!always && stand > alpha) return Child::Evaluated;
-    enterNode(childNodes);
-    score = stand;
-    return Child::Scored;
-}
+// The full-width node: alpha-beta over every pseudo-legal move, `depth` plies above the horizon.
+template <Colour Us, AlphaBetaNegamaxSearcher::Known K, bool kWatched>
+std::int32_t AlphaBetaNegamaxSearcher::fullWidth(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
+                                                 std::int32_t e) {
+    // The shortcut makes only horizon children (its parent is at depth 1).
+    if constexpr (K == Known::Evaluation) PEL_ASSUME(depth == 0);
 
-template <bool White>
-std::int32_t AlphaBetaNegamaxSearcher::alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    // Enter: count, kings, clock.
+    // Step 1. Count the node and empty its line. Every node counts itself, so that the count is
+    // the plain search's whatever path made the move.
+    if constexpr (K == Known::Nothing) foldNodes();
     enterNode();
-    std::int32_t lost;
-    if (kingTaken<White>(board, lost)) return lost;
-    if (clockStops()) return 0;
-    // Horizon: the capture search, or the static score without it.
-    if (depth <= 0) return useQuiescence ? quiesceFor<White>(board, depth - 1, alpha, beta) : staticScore(board);
-    // Nothing is searched below a window that cannot be beaten; skip the generation too.
-    if (beta < -999999) return -INFINITY_SCORE;
 
-    // Moves: the captures one piece at a time, then the quiet moves, each group generated only
-    // once the moves before it have been searched without a cut-off.
+    // Step 2. A taken king ends the node before anything else: the side that lost it scores
+    // -KING_LOSS_SCORE. This is how an illegal move is refuted, and how mate is seen.
+    if constexpr (K == Known::Nothing) {
+        std::int32_t lost;
+        if (kingTaken<Us>(board, lost)) return lost;
+    }
+
+    // Step 3. Abort check: the clock and the monitor are read here, at the nodes where the plain
+    // search reads them; an abandoned pass returns anything, its scores are dropped.
+    if (clockStops<kWatched>()) return 0;
+
+    // Step 4. At the horizon the capture search takes over the same position (same side, no
+    // negation); without it the node stands pat.
+    if (depth <= 0) {
+        if (useQuiescence) return captureSearch<Us, K, kWatched>(board, depth - 1, alpha, beta, e);
+        const std::int32_t evaluation = K == Known::Evaluation ? e : zivEvaluator().evaluate(board);
+        return Us == WHITE ? evaluation : -evaluation;
+    }
+
+    // Step 5. Nothing can be searched below a closed window: skip the generation too.
+    if (windowClosed(beta)) return -INFINITY_SCORE;
+
+    // Step 6. The moves: the captures one piece at a time, then the quiet moves, each group
+    // generated only once the moves before it have been searched without a cut-off.
     MoveBuffer buffer;
-    AllMovesPicker<White> picker(attackTables, board, buffer);
-    // At depth 1 each child is a horizon node: with the capture search it counts itself and its
-    // capture-search node, then stands pat when it can; without, it returns its static score.
-    const bool horizon = depth == 1;
-    const std::int32_t e = horizon ? zivEvaluator().evaluate(board) : 0;
-    const bool always = !useQuiescence || -1 < QUIESCENCE_LIMIT;
-    const int childNodes = useQuiescence ? 2 : 1;
+    AllMovesPicker<Us> picker(attackTables, board, buffer);
+
+    // Step 7. At depth 1 every child is a horizon node, which the leaf shortcut may score from
+    // the move word: with the capture search it counts itself and its capture-search node (which
+    // searches captures at depth -1 unless that is past the limit), without it only itself.
+    const bool horizon = kLeafShortcut && depth == 1;
+    const std::int32_t eval = horizon ? zivEvaluator().evaluate(board) : 0;
+    const Leaves leaves{!useQuiescence || !searchesCaptures(-1), useQuiescence ? 2 : 1};
+
+    // Step 8. Search each move with the window narrowed by the best score so far; the first
+    // score at or above beta cuts off (fail-soft: the best score is returned as it is), and an
+    // abandoned pass stops.
     std::int32_t best = -INFINITY_SCORE;
     while (const Move m = picker.next()) {
-        ++ply;
-        alpha = std::max(alpha, best);
-        // Child: scored from the move word, searched on an evaluated board, or searched.
-        std::int32_t score;
-        Child child = Child::Unknown;
-        if (horizon) {
-            std::int32_t evaluation;
-            child = scoreChild(board, White, m, e, alpha, always, childNodes, evaluation, score);
-            if (child == Child::Evaluated) {
-                // The horizon child's own node and its capture-search node, done without the king
-                // tests and the evaluation: its kings stand and its evaluation is known.
-                const std::int32_t change = evaluation - e;
-                board.doPrecheckedMove(m, White, change);
-                score = -horizonEvaluated<!White>(board, -beta, -alpha, evaluation);
-                board.undoPrecheckedMove(m, White, change);
-            }
-        }
-        if (child == Child::Unknown) {
-            board.doMove(m);
-            score = -alphaBetaFor<!White>(board, depth - 1, -beta, -alpha);
-            board.undoMove(m);
-        }
-        --ply;
-        // Best line and cut-off.
-        if (score > best) {
-            best = score;
-            recordPV(m);
-        }
-        if (best >= beta || aborted) return best;
+        const std::int32_t score = horizon
+                                       ? shortcutChild<Us, false, kWatched>(board, m, depth, alpha, beta, eval, leaves)
+                                       : searchChild<Us, false, kWatched>(board, m, depth, alpha, beta);
+        if (raiseBest(score, m, best, alpha, beta) || (kWatched && aborted)) return best;
     }
-    // Every move lost the king at once: no legal move. The specified search scores a stalemate
-    // as such a loss; with gui it is a draw.
-    if (gui && best == -(KING_LOSS_SCORE - (ply + 2))) return noLegalMove(board, best);
+
+    // Step 9. With gui, a king lost two plies below scores KING_LOSS_SCORE - (ply + 2): a best
+    // score of that loss means every move lost the king at once, no legal move. The plain search
+    // scores a stalemate as that loss; with gui it is a draw.
+    const std::int32_t everyMoveLostTheKing = -(KING_LOSS_SCORE - (ply + 2));
+    if (gui && best == everyMoveLostTheKing) return noLegalMove(board, best);
     return best;
 }
 
-template <bool White>
-std::int32_t AlphaBetaNegamaxSearcher::quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta) {
-    // Enter: count, kings; then the node with its evaluation.
+// The capture-search node: stand pat or try the captures, `depth` at or below -1.
+template <Colour Us, AlphaBetaNegamaxSearcher::Known K, bool kWatched>
+std::int32_t AlphaBetaNegamaxSearcher::captureSearch(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
+                                                     std::int32_t e) {
+    // Step 1. Count the node and empty its line.
     enterNode();
-    std::int32_t lost;
-    if (kingTaken<White>(board, lost)) return lost;
-    return quiesceEvaluated<White>(board, depth, alpha, beta, zivEvaluator().evaluate(board));
-}
 
-// alphaBeta at depth 0, then quiesce at depth -1, for a board whose kings stand and whose
-// evaluation is e: the same counts, the same clock reading, the same result.
-template <bool White>
-std::int32_t AlphaBetaNegamaxSearcher::horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta,
-                                                        std::int32_t e) {
-    // The horizon node: count, clock.
-    enterNode();
-    if (clockStops()) return 0;
-    if (!useQuiescence) return White ? e : -e;
-    // Its capture-search node.
-    enterNode();
-    return quiesceEvaluated<White>(board, -1, alpha, beta, e);
-}
+    // Step 2. A taken king ends the node (a capture of the king is an ordinary capture here).
+    if constexpr (K == Known::Nothing) {
+        std::int32_t lost;
+        if (kingTaken<Us>(board, lost)) return lost;
+        e = zivEvaluator().evaluate(board);
+    }
 
-// The capture-search node after its count and king test, with its evaluation `e` known.
-template <bool White>
-std::int32_t AlphaBetaNegamaxSearcher::quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta,
-                                                        std::int32_t e) {
-    if (clockStops()) return 0;
-    // Stand pat: at the depth limit, or at or above beta (tested before generating, so that such
-    // nodes generate nothing).
-    const std::int32_t stand = White ? e : -e;
-    if (depth < QUIESCENCE_LIMIT) return stand;
-    if (stand >= beta) return stand;
-    // Captures, one piece at a time: a cut-off spares the generation of the rest.
+    // Step 3. Abort check, as in the full-width node.
+    if (clockStops<kWatched>()) return 0;
+
+    // Step 4. Stand pat: the side to move may decline every capture. Past the depth limit, or
+    // when that already reaches beta, the node returns its static score and generates nothing.
+    const std::int32_t stand = Us == WHITE ? e : -e;
+    if (!searchesCaptures(depth) || stand >= beta) return stand;
+
+    // Step 5. The captures, one piece at a time: a cut-off spares the generation of the rest.
     CaptureBuffer buffer;
-    CapturePicker<White> picker(attackTables, board, buffer);
-    const bool always = depth - 1 < QUIESCENCE_LIMIT;
+    CapturePicker<Us> picker(attackTables, board, buffer);
+
+    // Step 6. Every child is a capture-search node, which the leaf shortcut may score from the
+    // move word; it stands pat whatever its window once it is past the depth limit.
+    const Leaves leaves{!searchesCaptures(depth - 1), 1};
+
+    // Step 7. Search each capture with the window narrowed by the best score so far, the stand-
+    // pat score first; the first score at or above beta cuts off.
     std::int32_t best = stand;
+    alpha = std::max(alpha, best);
     while (const Move m = picker.next()) {
-        ++ply;
-        alpha = std::max(alpha, best);
-        // Child: scored from the move word, searched on an evaluated board, or searched.
-        std::int32_t evaluation, score;
-        const Child child = scoreChild(board, White, m, e, alpha, always, 1, evaluation, score);
-        if (child == Child::Evaluated) {
-            // The child's count, done here: its kings stand and its evaluation is known. Every
-            // move here captures, and an evaluated one is a prechecked capture (Board::psqChangeOf).
-            const std::int32_t change = evaluation - e;
-            board.doPrecheckedCapture(m, White, change);
-            enterNode();
-            score = -quiesceEvaluated<!White>(board, depth - 1, -beta, -alpha, evaluation);
-            board.undoPrecheckedCapture(m, White, change);
-        } else if (child == Child::Unknown) {
-            board.doMove(m);
-            score = -quiesceFor<!White>(board, depth - 1, -beta, -alpha);
-            board.undoMove(m);
-        }
-        --ply;
-        // Best line and cut-off.
-        if (score > best) {
-            best = score;
-            recordPV(m);
-        }
-        if (best >= beta || aborted) return best;
+        const std::int32_t score = kLeafShortcut
+                                       ? shortcutChild<Us, true, kWatched>(board, m, depth, alpha, beta, e, leaves)
+                                       : searchChild<Us, true, kWatched>(board, m, depth, alpha, beta);
+        if (raiseBest(score, m, best, alpha, beta) || (kWatched && aborted)) return best;
     }
     return best;
+}
+
+// The plain path: make the move, search the child at the next ply, unmake.
+template <Colour Us, bool kCaptures, bool kWatched>
+PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::searchChild(Board& board, Move m, int depth,
+                                                                     std::int32_t alpha, std::int32_t beta) {
+    ++ply;
+    board.doMove(m);
+    const std::int32_t score = kCaptures
+                                   ? -captureSearch<~Us, Known::Nothing, kWatched>(board, depth - 1, -beta, -alpha)
+                                   : -fullWidth<~Us, Known::Nothing, kWatched>(board, depth - 1, -beta, -alpha);
+    board.undoMove(m);
+    --ply;
+    return score;
+}
+
+// The leaf shortcut: the child scored from the move word, made on the prechecked path, or made
+// and searched as on the plain path. `e`: the node's evaluation.
+template <Colour Us, bool kCaptures, bool kWatched>
+PEL_ALWAYS_INLINE std::int32_t AlphaBetaNegamaxSearcher::shortcutChild(Board& board, Move m, int depth,
+                                                                       std::int32_t alpha, std::int32_t beta,
+                                                                       std::int32_t e, Leaves leaves) {
+    // Every capture-search move captures: the prechecked make needs no test of it.
+    if constexpr (kCaptures) PEL_ASSUME((m & CAPTURE) != 0);
+    const ChildScore child = scoreChild<Us, kWatched>(board, m, e, alpha, leaves);
+    if (child.how == Child::Scored) return child.value;
+    if (child.how == Child::Search) return searchChild<Us, kCaptures, kWatched>(board, m, depth, alpha, beta);
+    const std::int32_t change = child.value - e;
+    const int flags = board.flags;
+    ++ply;
+    board.doPrecheckedMove(m, Us, change);
+    const std::int32_t score =
+        kCaptures ? -captureSearch<~Us, Known::Evaluation, kWatched>(board, depth - 1, -beta, -alpha, child.value)
+                  : -fullWidth<~Us, Known::Evaluation, kWatched>(board, depth - 1, -beta, -alpha, child.value);
+    board.undoPrecheckedMove(m, Us, change, flags);
+    --ply;
+    return score;
+}
+
+// A child that would only count itself (and, below a full-width node, its capture-search node)
+// and return its static score is scored from the move word: the same count, score and line
+// length as its search, without a make or an unmake. It is searched instead when the evaluator
+// cannot score its move without making it, when its stand-pat score does not reach its beta,
+// or when one of its nodes would read the clock.
+template <Colour Us, bool kWatched>
+PEL_ALWAYS_INLINE AlphaBetaNegamaxSearcher::ChildScore AlphaBetaNegamaxSearcher::scoreChild(const Board& b, Move m,
+                                                                                            std::int32_t e,
+                                                                                            std::int32_t alpha,
+                                                                                            Leaves leaves) {
+    std::int32_t after;
+    if (!zivEvaluator().evaluateAfter(b, m, Us, e, after)) {
+        if (!b.takesLastKing(m)) return {Child::Search, 0};
+        // The child finds its king gone before anything else (before the clock too), below a
+        // full-width node as well.
+        enterChild(1);
+        return {Child::Scored, kingLoss(ply + 1)};
+    }
+    // While the clock is watched, a child that would read it is searched, so that the clock is
+    // read at the same nodes.
+    if (kWatched && nextNodesReadClock(leaves.nodes)) return {Child::SearchPrechecked, after};
+    // The child's stand-pat score is -stand: it returns at once when that reaches its beta, -alpha.
+    const std::int32_t stand = Us == WHITE ? after : -after;
+    if (!leaves.standsPat && stand > alpha) return {Child::SearchPrechecked, after};
+    enterChild(leaves.nodes);
+    return {Child::Scored, stand};
 }
 
 void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int depth) {
@@ -417,6 +440,7 @@ void AlphaBetaNegamaxSearcher::search(Board& board, ScoredMoveList& list, int de
     // gui: the slots of the plies not reached stay negative (report's deepest ply).
     if (gui) std::fill(pvLength + 2, pvLength + PV_SIZE, -1);
     nodes = 0;
+    recentNodes = 0;
     aborted = false;
     startTime = processClock();
     std::int32_t best = -INFINITY_SCORE;

@@ -44,6 +44,24 @@ int mateMoves(std::int32_t score);
 constexpr std::int32_t INFINITY_SCORE = 1000000;
 constexpr std::int32_t KING_LOSS_SCORE = 200000;
 constexpr int QUIESCENCE_LIMIT = -5;
+
+// The capture search searches captures down to QUIESCENCE_LIMIT; below it a node stands pat.
+constexpr bool searchesCaptures(int depth) { return depth >= QUIESCENCE_LIMIT; }
+// A window whose beta no score can reach (-INFINITY_SCORE or below): a full-width node returns
+// -INFINITY_SCORE at once, before generating a move.
+constexpr bool windowClosed(std::int32_t beta) { return beta <= -INFINITY_SCORE; }
+
+// The leaf shortcut. A full-width node at depth 1 and a capture-search node score a child that
+// would only count itself and stand pat from the move word (Board::psqChangeOf), without making
+// its move, and make the other children whose evaluation that tells on the prechecked path
+// (Board::doPrecheckedMove). It changes no count, score, line or clock reading
+// (tests/search/plain_model_test.cpp), only the speed. Off (cmake -DPELLANDOR_LEAF_SHORTCUT=OFF)
+// every child is made with doMove and searched: the plain search, to build on and then measure
+// the shortcut against.
+#ifndef PELLANDOR_LEAF_SHORTCUT
+#define PELLANDOR_LEAF_SHORTCUT 1
+#endif
+constexpr bool kLeafShortcut = PELLANDOR_LEAF_SHORTCUT != 0;
 constexpr int PV_SIZE = 512;
 constexpr int FIXED_DEPTH = 5;
 
@@ -164,42 +182,87 @@ private:
     // The searcher is built with a ZivEvaluator: calling it as such lets the compiler inline the
     // evaluation into the search.
     ZivEvaluator& zivEvaluator() { return *static_cast<ZivEvaluator*>(evaluator); }
-    std::int32_t staticScore(const Board& b) {
-        const std::int32_t e = zivEvaluator().evaluate(b);
-        return b.whiteToMove() ? e : -e;
-    }
-    // What the parent knows of a child before making its move.
-    enum class Child {
-        Unknown,    // to be searched
-        Evaluated,  // to be searched; its evaluation is known and both kings stand
-        Scored,     // scored without being searched
+    // What a node's parent already knows of it when it calls it.
+    enum class Known {
+        Nothing,     // the plain case: the node tests its kings and evaluates its board itself
+        Evaluation,  // the leaf shortcut made its move: both kings stand and its evaluation is `e`
     };
-    // Scores a child from the move word when it would only count itself and return its static
-    // score (searcher.cpp): `score` for Scored (for the side to move at b), `evaluation` (White's
-    // view) for Evaluated.
-    Child scoreChild(const Board& b, bool white, Move m, std::int32_t e, std::int32_t alpha, bool always,
-                     int childNodes, std::int32_t& evaluation, std::int32_t& score);
+    // The two node routines, compiled for each side to move (Us == board.sideToMove()) and for
+    // what the parent knows; their children are compiled for the other side. `e`: the
+    // evaluation (White's view) with Known::Evaluation, else unused. kWatched: the pass reads the
+    // clock and the monitor (timeCheck), fixed for a pass; compiled both ways, so that a pass
+    // with nothing to watch (the benchmark, fixed depths, a budget's first passes) tests for
+    // neither the clock nor an abandoned pass at its nodes.
+    template <Colour Us, Known K, bool kWatched>
+    std::int32_t fullWidth(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e = 0);
+    template <Colour Us, Known K, bool kWatched>
+    std::int32_t captureSearch(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e = 0);
 
-    // Every node starts here: it is counted, and its principal variation is empty. `count` > 1
-    // counts a node and the nodes below it that are done in one step.
-    void enterNode(int count = 1) {
+    // The children a node scores with the leaf shortcut: those of a full-width node at depth 1
+    // and of a capture-search node. `standsPat`: the child returns its stand-pat score whatever
+    // its window (it searches nothing below it); `nodes`: the nodes the child counts, itself and,
+    // below a full-width node, its capture-search node.
+    struct Leaves {
+        bool standsPat;
+        int nodes;
+    };
+    // How the shortcut takes a child, from the move word alone.
+    enum class Child {
+        Search,            // make it with doMove and search it: its move is none the shortcut knows
+        SearchPrechecked,  // make it on the prechecked path and search it: its evaluation is known
+        Scored,            // its score is known: it is counted and not searched
+    };
+    struct ChildScore {
+        Child how;
+        std::int32_t value;  // Scored: the child's score for the side to move at the parent;
+                             // SearchPrechecked: its evaluation (White's view)
+    };
+    // The shortcut's verdict on the child after m, for the node at b whose evaluation is e;
+    // `alpha`: the node's bound, which the child gets as -beta.
+    template <Colour Us, bool kWatched>
+    ChildScore scoreChild(const Board& b, Move m, std::int32_t e, std::int32_t alpha, Leaves leaves);
+    // The score of the child after m, at the next ply, for the side to move: searchChild makes
+    // the move and searches the child (the plain path); shortcutChild takes it as scoreChild says
+    // and falls back on searchChild. kCaptures: the child is a capture-search node at depth - 1,
+    // else a full-width node.
+    template <Colour Us, bool kCaptures, bool kWatched>
+    std::int32_t searchChild(Board& board, Move m, int depth, std::int32_t alpha, std::int32_t beta);
+    template <Colour Us, bool kCaptures, bool kWatched>
+    std::int32_t shortcutChild(Board& board, Move m, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e,
+                               Leaves leaves);
+
+    // Every node starts here: it is counted, and its principal variation is empty. enterChild
+    // does it for a child that the shortcut scores without searching it, at the next ply, and
+    // `count` > 1 counts its capture-search node too.
+    void enterNode() {
         PEL_EXPECT(ply >= 0 && ply + 1 < PV_SIZE);
-        nodes += count;
+        recentNodes += 1;
         pvLength[ply] = ply;
     }
-    // The score of a king taken before the node at the current ply: with gui, less the ply, so
-    // that a nearer mate scores more. Out of line: the nodes that need it are few.
-    [[gnu::cold, gnu::noinline]] std::int32_t kingLoss() const;
+    void enterChild(int count) {
+        PEL_EXPECT(ply >= 0 && ply + 2 < PV_SIZE);
+        recentNodes += static_cast<std::uint32_t>(count);
+        pvLength[ply + 1] = ply + 1;
+    }
+    // Brings `nodes` up to date: done by every full-width node that its parent made with
+    // doMove, by the root and the clock reading, and before alphaBeta and quiesce return.
+    void foldNodes() {
+        nodes += recentNodes;
+        recentNodes = 0;
+    }
+    // The score of a king taken before the node at ply p: with gui, less the ply, so that a
+    // nearer mate scores more. Out of line: the nodes that need it are few.
+    [[gnu::cold, gnu::noinline]] std::int32_t kingLoss(int p) const;
     // A taken king ends a node before anything else: the side to move has lost its own king or
     // taken the other.
-    template <bool White>
+    template <Colour Us>
     bool kingTaken(const Board& b, std::int32_t& score) const {
         if (__builtin_expect(!b.whiteKing(), 0)) {
-            score = White ? -kingLoss() : kingLoss();
+            score = Us == WHITE ? -kingLoss(ply) : kingLoss(ply);
             return true;
         }
         if (__builtin_expect(!b.blackKing(), 0)) {
-            score = White ? kingLoss() : -kingLoss();
+            score = Us == WHITE ? kingLoss(ply) : -kingLoss(ply);
             return true;
         }
         return false;
@@ -209,23 +272,29 @@ private:
     std::int32_t noLegalMove(const Board& board, std::int32_t best) const;
     // The clock is read on a pass's first node and on every 4096th after it: at node numbers 1
     // modulo 4096. readsClock: the node just entered; nextNodesReadClock: one of the next
-    // `count` (1 or 2) nodes.
-    bool readsClock() const { return (nodes & 4095) == 1; }
-    bool nextNodesReadClock(int count) const { return (nodes & 4095) == 0 || (count == 2 && (nodes & 4095) == 4095); }
-    // At a node that may read the clock: true when the pass is to be abandoned.
-    bool clockStops() { return timeCheck && (aborted || (readsClock() && checkpoint())); }
-    // The searcher's nodes are compiled for each side to move (White == board.whiteToMove()),
-    // their children for the other. quiesceEvaluated: the capture-search node after its count and
-    // king test, with its evaluation `e` known.
-    template <bool White>
-    std::int32_t alphaBetaFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
-    template <bool White>
-    std::int32_t quiesceFor(Board& board, int depth, std::int32_t alpha, std::int32_t beta);
-    // A horizon child (alphaBeta at depth 0) whose kings stand and whose evaluation `e` is known.
-    template <bool White>
-    std::int32_t horizonEvaluated(Board& board, std::int32_t alpha, std::int32_t beta, std::int32_t e);
-    template <bool White>
-    std::int32_t quiesceEvaluated(Board& board, int depth, std::int32_t alpha, std::int32_t beta, std::int32_t e);
+    // `count` (1 or 2) nodes. The low bits of the count are those of the 32-bit sum.
+    std::uint32_t countModulo4096() const { return (static_cast<std::uint32_t>(nodes) + recentNodes) & 4095; }
+    bool readsClock() const { return countModulo4096() == 1; }
+    bool nextNodesReadClock(int count) const {
+        const std::uint32_t n = countModulo4096();
+        return n == 0 || (count == 2 && n == 4095);
+    }
+    // At a node that may read the clock: true when the pass is to be abandoned; never in a pass
+    // that is not watched.
+    template <bool kWatched>
+    bool clockStops() {
+        return kWatched && (aborted || (readsClock() && checkpoint()));
+    }
+    // A score above the best so far becomes the best, its move heads the node's line and the
+    // window narrows to it for the next moves; true when it reaches beta, a cut-off. Only a new
+    // best can cut off: the node starts below beta.
+    bool raiseBest(std::int32_t score, Move m, std::int32_t& best, std::int32_t& alpha, std::int32_t beta) {
+        if (score <= best) return false;
+        best = score;
+        recordPV(m);
+        alpha = std::max(alpha, best);
+        return best >= beta;
+    }
     void recordPV(Move m) {
         const int p = ply;
         pv[p][p] = m;
@@ -240,12 +309,17 @@ private:
     // gui: the lines a pass prints after its "Analysed:" line count from the search's start.
     void printSummary();
 
-    CANMoveParser parser;
-    Move pv[PV_SIZE][PV_SIZE];
+    // The members the nodes use come first and the 1 MiB line table last, so that 32-bit ARM
+    // reaches them from the object's address with an immediate offset.
     int ply = 0;
+    // The nodes counted since `nodes` was last brought up to date (foldNodes): the hot nodes
+    // add to a 32-bit count, where a 64-bit add takes six instructions on 32-bit ARM.
+    std::uint32_t recentNodes = 0;
     int pvLength[PV_SIZE];
-    char pvText[PV_SIZE];
     std::clock_t startTime = 0;
+    CANMoveParser parser;
+    char pvText[PV_SIZE];
+    Move pv[PV_SIZE][PV_SIZE];
 };
 
 }  // namespace pel

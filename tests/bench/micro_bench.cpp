@@ -81,8 +81,8 @@ void BM_AttackedSquares(benchmark::State& state) {
     std::vector<Board> bs = boards();
     for (auto _ : state)
         for (const Board& b : bs) {
-            benchmark::DoNotOptimize(attackedSquares(tables(), b, 1));
-            benchmark::DoNotOptimize(attackedSquares(tables(), b, 0));
+            benchmark::DoNotOptimize(attackedSquares(tables(), b, WHITE));
+            benchmark::DoNotOptimize(attackedSquares(tables(), b, BLACK));
         }
 }
 BENCHMARK(BM_AttackedSquares);

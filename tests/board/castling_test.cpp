@@ -16,15 +16,16 @@ TEST(Castling, RulesFollowFromTheSquares) {
     struct Case {
         int right;
         Move clears;
-        bool white, kingside;
+        Colour colour;
+        bool kingside;
     } cases[] = {
-        {CASTLE_WHITE_KINGSIDE, CLEARS_WHITE_KINGSIDE, true, true},
-        {CASTLE_WHITE_QUEENSIDE, CLEARS_WHITE_QUEENSIDE, true, false},
-        {CASTLE_BLACK_KINGSIDE, CLEARS_BLACK_KINGSIDE, false, true},
-        {CASTLE_BLACK_QUEENSIDE, CLEARS_BLACK_QUEENSIDE, false, false},
+        {CASTLE_WHITE_KINGSIDE, CLEARS_WHITE_KINGSIDE, WHITE, true},
+        {CASTLE_WHITE_QUEENSIDE, CLEARS_WHITE_QUEENSIDE, WHITE, false},
+        {CASTLE_BLACK_KINGSIDE, CLEARS_BLACK_KINGSIDE, BLACK, true},
+        {CASTLE_BLACK_QUEENSIDE, CLEARS_BLACK_QUEENSIDE, BLACK, false},
     };
     for (const Case& k : cases) {
-        const std::string rank = k.white ? "1" : "8";
+        const std::string rank = k.colour == WHITE ? "1" : "8";
         const auto at = [&](char file) { return sq((std::string(1, file) + rank).c_str()); };
         const int step = k.kingside ? 1 : -1;  // towards the h-file or the a-file
         const char rookFile = k.kingside ? 'h' : 'a';
@@ -38,8 +39,8 @@ TEST(Castling, RulesFollowFromTheSquares) {
         SCOPED_TRACE(name(c->rookFrom));
         EXPECT_EQ(c->clears, k.clears);
         EXPECT_EQ(c->kingside, k.kingside);
-        EXPECT_EQ(c->king, k.white ? W_KING : B_KING);
-        EXPECT_EQ(c->rook, k.white ? W_ROOK : B_ROOK);
+        EXPECT_EQ(c->king, k.colour == WHITE ? W_KING : B_KING);
+        EXPECT_EQ(c->rook, k.colour == WHITE ? W_ROOK : B_ROOK);
         EXPECT_EQ(c->kingFrom, at('e'));
         EXPECT_EQ(c->kingTo, at(static_cast<char>('e' + 2 * step)));
         EXPECT_EQ(c->rookFrom, at(rookFile));
@@ -47,12 +48,12 @@ TEST(Castling, RulesFollowFromTheSquares) {
         EXPECT_EQ(c->mustBeEmpty, between);
         EXPECT_EQ(c->mustBeSafe,
                   bit(at('e')) | bit(at(static_cast<char>('e' + step))) | bit(at(static_cast<char>('e' + 2 * step))));
-        EXPECT_EQ(castlingOf(k.white, c->kingFrom, c->kingTo), c);
-        EXPECT_EQ(castlingOf(!k.white, c->kingFrom, c->kingTo), nullptr);
-        EXPECT_EQ(castlingOf(k.white, c->kingFrom, c->rookTo), nullptr);
+        EXPECT_EQ(castlingOf(k.colour, c->kingFrom, c->kingTo), c);
+        EXPECT_EQ(castlingOf(~k.colour, c->kingFrom, c->kingTo), nullptr);
+        EXPECT_EQ(castlingOf(k.colour, c->kingFrom, c->rookTo), nullptr);
     }
-    EXPECT_EQ(castlingsOf(true)[0].right, CASTLE_WHITE_KINGSIDE);
-    EXPECT_EQ(castlingsOf(false)[0].right, CASTLE_BLACK_KINGSIDE);
+    EXPECT_EQ(castlingsOf(WHITE)[0].right, CASTLE_WHITE_KINGSIDE);
+    EXPECT_EQ(castlingsOf(BLACK)[0].right, CASTLE_BLACK_KINGSIDE);
 }
 
 TEST(Castling, RightsAMoveClears) {
@@ -61,7 +62,7 @@ TEST(Castling, RightsAMoveClears) {
     struct Case {
         const char* what;
         const char* position;
-        int piece;
+        Piece piece;
         const char *from, *to;
         Move want;
     } cases[] = {

@@ -13,11 +13,11 @@ namespace pel {
 namespace {
 
 void expectConsistent(const Board& b, ZivEvaluator& eval, const char* where) {
-    for (int s = 0; s < 64; ++s) ASSERT_EQ(b.pieceAtFromBitboards(s), b.pieceAt(s)) << where << " square " << s;
-    for (const bool white : {true, false}) {
-        U64 king = b.occupied[white];
-        for (const Kind kind : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) king ^= b.pieces[pieceOf(white, kind)];
-        ASSERT_EQ(king, b.pieces[pieceOf(white, KING)]) << where << (white ? " white" : " black");
+    for (Square s = H8; s <= A1; ++s) ASSERT_EQ(b.pieceAtFromBitboards(s), b.pieceAt(s)) << where << " square " << s;
+    for (const Colour c : {WHITE, BLACK}) {
+        U64 king = b.occupied[c];
+        for (const Kind kind : {PAWN, KNIGHT, BISHOP, ROOK, QUEEN}) king ^= b.pieces[pieceOf(c, kind)];
+        ASSERT_EQ(king, b.pieces[pieceOf(c, KING)]) << where << (c == WHITE ? " white" : " black");
     }
     ASSERT_EQ(eval.evaluateFromScratch(b), eval.evaluate(b)) << where;
 }
@@ -94,7 +94,7 @@ TEST(DerivedState, ScoreAfterAMoveWithoutMakingIt) {
                     const bool expected = kind <= QUEEN && !(m & (PROMOTION | EN_PASSANT)) && victim != W_KING &&
                                           victim != B_KING;
                     std::int32_t after = 0;
-                    const bool ok = eval.evaluateAfter(b, m, b.whiteToMove(), now, after);
+                    const bool ok = eval.evaluateAfter(b, m, b.sideToMove(), now, after);
                     ASSERT_EQ(expected, ok) << fen << " move " << std::hex << m;
                     const bool takesLastKing = b.takesLastKing(m);
                     kingTaken += takesLastKing;

@@ -25,9 +25,9 @@ TEST(Fen, StartPosition) {
     EXPECT_EQ(b.pieces[W_QUEEN], bits({"d1"}));
     EXPECT_EQ(b.pieces[B_QUEEN], bits({"d8"}));
     EXPECT_EQ(b.flags, 0x1F0);
-    EXPECT_EQ(b.pieceAt(59), W_KING);
-    EXPECT_EQ(b.pieceAt(3), B_KING);
-    EXPECT_EQ(b.pieceAt(35), EMPTY);
+    EXPECT_EQ(b.pieceAt(E1), W_KING);
+    EXPECT_EQ(b.pieceAt(E8), B_KING);
+    EXPECT_EQ(b.pieceAt(E4), EMPTY);
     ASSERT_EQ(b.enPassantStack.size(), 1u);
     EXPECT_EQ(b.enPassantStack.back(), 0);
     EXPECT_TRUE(consistent(b));
@@ -83,7 +83,7 @@ TEST(Fen, SetUpKeepsEnPassantStack) {
     const auto before = b.enPassantStack;
     b.setPositionWithString("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     EXPECT_EQ(b.enPassantStack, before);
-    EXPECT_EQ(b.pieceAt(35), W_PAWN);
+    EXPECT_EQ(b.pieceAt(E4), W_PAWN);
     EXPECT_EQ(b.flags, 0x1E5);
 }
 
@@ -92,8 +92,8 @@ TEST(Fen, UnknownCharacterReportedOnceAndSkipped) {
     const std::string out = captureStdout([&] { b.setPositionWithString("k7/8/8/8/8/8/8/7XK w - - 0 1"); });
     EXPECT_EQ(out, "ERROR : Unknown value in setPositionWithString");
     EXPECT_EQ(b, fen("k7/8/8/8/8/8/8/7K w - - 0 1"));
-    EXPECT_EQ(b.pieceAt(7), B_KING);
-    EXPECT_EQ(b.pieceAt(56), W_KING);
+    EXPECT_EQ(b.pieceAt(A8), B_KING);
+    EXPECT_EQ(b.pieceAt(H1), W_KING);
     EXPECT_EQ(__builtin_popcountll(b.occupied[WHITE] | b.occupied[BLACK]), 2);
 }
 
@@ -180,7 +180,7 @@ TEST(AddPiece, InvalidCodeReportsAndChangesNothing) {
     for (int code : {13, 14, 15, -1}) {
         Board b = fen("r3k2r/pppq1ppp/8/3pP3/8/8/PPPQ1PPP/R3K2R w KQkq - 0 1");
         const Snapshot before(b);
-        const std::string out = captureStdout([&] { b.addPiece(code, 0); });
+        const std::string out = captureStdout([&] { b.addPiece(static_cast<Piece>(code), H8); });
         EXPECT_EQ(out, "ERROR : Unknown value in addPiece") << code;
         EXPECT_TRUE(sameState(before, Snapshot(b))) << code;
     }
@@ -189,23 +189,24 @@ TEST(AddPiece, InvalidCodeReportsAndChangesNothing) {
 TEST(AddPiece, EmptyCodeDoesNothing) {
     Board b;
     const Snapshot before(b);
-    for (int s : {0, 35, 63}) {
-        const std::string out = captureStdout([&] { b.addPiece(0, s); });
+    for (Square s : {H8, E4, A1}) {
+        const std::string out = captureStdout([&] { b.addPiece(EMPTY, s); });
         EXPECT_EQ(out, "");
     }
     EXPECT_TRUE(sameState(before, Snapshot(b)));
 }
 
 TEST(AddPiece, EveryCodePlacesItsPiece) {
-    for (int code = 1; code <= 12; ++code) {
-        for (int s : {0, 7, 27, 56, 63}) {
+    for (int i = W_PAWN; i <= B_KING; ++i) {
+        const Piece code = static_cast<Piece>(i);
+        for (Square s : {H8, A8, E5, H1, A1}) {
             Board b = fen("8/8/8/8/8/8/8/8 w - - 0 1");
             b.addPiece(code, s);
             EXPECT_EQ(b.pieceAt(s), code);
-            EXPECT_EQ(b.occupied[isWhite(code)], bit(s));
-            EXPECT_EQ(b.occupied[!isWhite(code)], 0u);
+            EXPECT_EQ(b.occupied[colourOf(code)], bit(s));
+            EXPECT_EQ(b.occupied[~colourOf(code)], 0u);
             EXPECT_TRUE(consistent(b)) << code << " on " << s;
-            for (int t = 0; t < 64; ++t) {
+            for (Square t = H8; t <= A1; ++t) {
                 if (t != s) {
                     ASSERT_EQ(b.pieceAt(t), 0);
                 }

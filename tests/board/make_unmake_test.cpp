@@ -92,26 +92,26 @@ TEST(MakeUnmake, PrecheckedMovesMatchDoMove) {
             for (int ply = 0; ply < 60; ++ply) {
                 const std::vector<Move> moves = generated(b);
                 if (moves.empty() || b.whiteKing() == 0 || b.blackKing() == 0) break;
-                const bool white = b.whiteToMove();
+                const Colour us = b.sideToMove();
                 for (Move m : moves) {
                     std::int32_t change;
-                    if (!b.psqChangeOf(m, white, change)) continue;
+                    if (!b.psqChangeOf(m, us, change)) continue;
                     Board viaMove(b);
                     viaMove.doMove(m);
                     if (m & CAPTURE) {
                         Board viaCapture(b);
-                        viaCapture.doPrecheckedCapture(m, white, change);
+                        viaCapture.doPrecheckedCapture(m, us, change);
                         ASSERT_TRUE(same(viaMove, viaCapture)) << text << " " << describe(m);
-                        viaCapture.undoPrecheckedCapture(m, white, change);
+                        viaCapture.undoPrecheckedCapture(m, us, change, b.flags);
                         ASSERT_TRUE(same(b, viaCapture)) << text << " undo " << describe(m);
                         ++captures;
                     } else {
                         ++quiets;
                     }
                     Board viaPrechecked(b);
-                    viaPrechecked.doPrecheckedMove(m, white, change);
+                    viaPrechecked.doPrecheckedMove(m, us, change);
                     ASSERT_TRUE(same(viaMove, viaPrechecked)) << text << " " << describe(m);
-                    viaPrechecked.undoPrecheckedMove(m, white, change);
+                    viaPrechecked.undoPrecheckedMove(m, us, change, b.flags);
                     ASSERT_TRUE(same(b, viaPrechecked)) << text << " undo " << describe(m);
                 }
                 b.doMove(moves[rng.next(static_cast<unsigned>(moves.size()))]);
@@ -127,8 +127,8 @@ TEST(MakeUnmake, PawnDoubleAdvanceRecordsOrigin) {
     const Snapshot start(b);
     const Move e2e4 = W(W_PAWN, 51, 35);
     b.doMove(e2e4);
-    EXPECT_EQ(b.pieceAt(35), W_PAWN);
-    EXPECT_EQ(b.pieceAt(51), EMPTY);
+    EXPECT_EQ(b.pieceAt(E4), W_PAWN);
+    EXPECT_EQ(b.pieceAt(E2), EMPTY);
     EXPECT_EQ(b.enPassantStack.back(), 51);
     EXPECT_EQ(b.enPassantStack.size(), 2u);
     EXPECT_EQ(b.flags & WHITE_TO_MOVE, 0);
@@ -171,13 +171,14 @@ TEST(MakeUnmake, Castling) {
     struct Case {
         const char* text;
         Move m;
-        int king, rookFrom, rookTo, rook;
+        Square king, rookFrom, rookTo;
+        Piece rook;
         int rightsAfter;
     } cases[] = {
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", W(W_KING, 59, 57, 0, 0, CWK | CWQ), 57, 56, 58, W_ROOK, 0x060},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", W(W_KING, 59, 61, 0, 0, CWK | CWQ), 61, 63, 60, W_ROOK, 0x060},
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", W(B_KING, 3, 1, 0, 0, CBK | CBQ), 1, 0, 2, B_ROOK, 0x180},
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", W(B_KING, 3, 5, 0, 0, CBK | CBQ), 5, 7, 4, B_ROOK, 0x180},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", W(W_KING, 59, 57, 0, 0, CWK | CWQ), G1, H1, F1, W_ROOK, 0x060},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", W(W_KING, 59, 61, 0, 0, CWK | CWQ), C1, A1, D1, W_ROOK, 0x060},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", W(B_KING, 3, 1, 0, 0, CBK | CBQ), G8, H8, F8, B_ROOK, 0x180},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", W(B_KING, 3, 5, 0, 0, CBK | CBQ), C8, A8, D8, B_ROOK, 0x180},
     };
     for (const Case& c : cases) {
         Board b = fen(c.text);
@@ -200,8 +201,8 @@ TEST(MakeUnmake, CastlingWithoutRightBits) {
     ASSERT_EQ(b.flags, WHITE_TO_MOVE);
     EXPECT_TRUE(roundTrip(b, W(W_KING, 59, 57)));
     b.doMove(W(W_KING, 59, 57));
-    EXPECT_EQ(b.pieceAt(58), W_ROOK);
-    EXPECT_EQ(b.pieceAt(56), EMPTY);
+    EXPECT_EQ(b.pieceAt(F1), W_ROOK);
+    EXPECT_EQ(b.pieceAt(H1), EMPTY);
 }
 
 TEST(MakeUnmake, EnPassantRemovesThePassedPawn) {
@@ -211,14 +212,14 @@ TEST(MakeUnmake, EnPassantRemovesThePassedPawn) {
         const Snapshot before(b);
         const Move m = W(W_PAWN, 27, 20, B_PAWN, 0, CAP | EP);
         b.doMove(m);
-        EXPECT_EQ(b.pieceAt(28), EMPTY);
-        EXPECT_EQ(b.pieceAt(20), W_PAWN);
+        EXPECT_EQ(b.pieceAt(D5), EMPTY);
+        EXPECT_EQ(b.pieceAt(D6), W_PAWN);
         EXPECT_EQ(b.pieces[B_PAWN], 0u);
         EXPECT_EQ(b.occupied[BLACK], bit(sq("e8")));
         EXPECT_TRUE(consistent(b));
         b.undoMove(m);
-        EXPECT_EQ(b.pieceAt(28), B_PAWN);
-        EXPECT_EQ(b.pieceAt(20), EMPTY);
+        EXPECT_EQ(b.pieceAt(D5), B_PAWN);
+        EXPECT_EQ(b.pieceAt(D6), EMPTY);
         EXPECT_EQ((b.occupied[WHITE] | b.occupied[BLACK]) & bit(20), 0u);
         EXPECT_TRUE(consistent(b));
         EXPECT_TRUE(sameState(before, Snapshot(b)));
@@ -229,8 +230,8 @@ TEST(MakeUnmake, EnPassantRemovesThePassedPawn) {
         const Snapshot before(b);
         const Move m = W(B_PAWN, 36, 43, W_PAWN, 0, CAP | EP);
         b.doMove(m);
-        EXPECT_EQ(b.pieceAt(35), EMPTY);
-        EXPECT_EQ(b.pieceAt(43), B_PAWN);
+        EXPECT_EQ(b.pieceAt(E4), EMPTY);
+        EXPECT_EQ(b.pieceAt(E3), B_PAWN);
         EXPECT_EQ(b.pieces[W_PAWN], 0u);
         EXPECT_TRUE(consistent(b));
         b.undoMove(m);
@@ -244,16 +245,16 @@ TEST(MakeUnmake, CapturingPromotionIntoCorner) {
     const Snapshot before(b);
     const Move m = W(W_PAWN, 14, 7, B_ROOK, W_QUEEN, CAP | PRO | CBQ);
     b.doMove(m);
-    EXPECT_EQ(b.pieceAt(7), W_QUEEN);
+    EXPECT_EQ(b.pieceAt(A8), W_QUEEN);
     EXPECT_EQ(b.pieces[W_QUEEN], bit(7));
     EXPECT_EQ(b.pieces[W_PAWN], 0u);
     EXPECT_EQ(b.pieces[B_ROOK], 0u);
-    EXPECT_EQ(b.pieceAt(14), EMPTY);
+    EXPECT_EQ(b.pieceAt(B7), EMPTY);
     EXPECT_EQ(b.flags & CASTLE_BLACK_QUEENSIDE, 0);
     EXPECT_TRUE(consistent(b));
     b.undoMove(m);
-    EXPECT_EQ(b.pieceAt(7), B_ROOK);
-    EXPECT_EQ(b.pieceAt(14), W_PAWN);
+    EXPECT_EQ(b.pieceAt(A8), B_ROOK);
+    EXPECT_EQ(b.pieceAt(B7), W_PAWN);
     EXPECT_TRUE(b.flags & CASTLE_BLACK_QUEENSIDE);
     EXPECT_TRUE(sameState(before, Snapshot(b)));
 }
@@ -261,9 +262,9 @@ TEST(MakeUnmake, CapturingPromotionIntoCorner) {
 TEST(MakeUnmake, PromotionsByAdvanceEveryPiece) {
     for (Kind promo : {KNIGHT, BISHOP, ROOK, QUEEN}) {
         Board w = fen("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-        EXPECT_TRUE(roundTrip(w, W(W_PAWN, sq("a7"), sq("a8"), 0, pieceOf(true, promo), PRO))) << promo;
+        EXPECT_TRUE(roundTrip(w, W(W_PAWN, sq("a7"), sq("a8"), 0, pieceOf(WHITE, promo), PRO))) << promo;
         Board b = fen("4k3/8/8/8/8/8/7p/4K3 b - - 0 1");
-        EXPECT_TRUE(roundTrip(b, W(B_PAWN, sq("h2"), sq("h1"), 0, pieceOf(false, promo), PRO))) << promo;
+        EXPECT_TRUE(roundTrip(b, W(B_PAWN, sq("h2"), sq("h1"), 0, pieceOf(BLACK, promo), PRO))) << promo;
     }
 }
 
@@ -272,15 +273,15 @@ TEST(MakeUnmake, KingCaptureIsNotCastling) {
     Board b = fen("4k3/8/8/8/8/8/8/4K1nR w K - 0 1");
     const Move m = W(W_KING, 59, 57, B_KNIGHT, 0, CAP | CWK);
     b.doMove(m);
-    EXPECT_EQ(b.pieceAt(56), W_ROOK);
-    EXPECT_EQ(b.pieceAt(58), EMPTY);
-    EXPECT_EQ(b.pieceAt(57), W_KING);
+    EXPECT_EQ(b.pieceAt(H1), W_ROOK);
+    EXPECT_EQ(b.pieceAt(F1), EMPTY);
+    EXPECT_EQ(b.pieceAt(G1), W_KING);
     EXPECT_TRUE(consistent(b));
 }
 
 // A set-up with `code` on `square` (EMPTY: none) beside a few other pieces of both colours.
-Board withPiece(int code, int square) {
-    int cells[64] = {};
+Board withPiece(Piece code, Square square) {
+    Piece cells[64] = {};
     for (auto [c, s] : {std::pair{W_KING, sq("e1")}, {B_KING, sq("e8")}, {W_PAWN, sq("c2")}, {B_KNIGHT, sq("f7")}})
         cells[s] = c;
     cells[square] = code;
@@ -288,7 +289,7 @@ Board withPiece(int code, int square) {
     for (int rank = RANK_8; rank >= RANK_1; --rank) {
         int gap = 0;
         for (int file = FILE_A; file <= FILE_H; ++file) {
-            const int c = cells[squareAt(file, rank)];
+            const Piece c = cells[squareAt(static_cast<File>(file), static_cast<Rank>(rank))];
             if (c == EMPTY) {
                 ++gap;
                 continue;
@@ -326,14 +327,14 @@ template <int kKeep, class Op>
 }
 
 template <int kKeep>
-void checkPrimitives(int code, int from, int to) {
-    const bool white = isWhite(code);
+void checkPrimitives(Piece code, Square from, Square to) {
+    const Colour c = colourOf(code);
     const Board none = withPiece(EMPTY, from), atFrom = withPiece(code, from), atTo = withPiece(code, to);
-    EXPECT_TRUE(primitiveGives<kKeep>(none, atFrom, [&](Board& b) { b.putPiece<kKeep>(code, white, from); }))
+    EXPECT_TRUE(primitiveGives<kKeep>(none, atFrom, [&](Board& b) { b.putPiece<kKeep>(code, c, from); }))
         << "put " << code << " on " << name(from) << " keeping " << kKeep;
-    EXPECT_TRUE(primitiveGives<kKeep>(atFrom, none, [&](Board& b) { b.removePiece<kKeep>(code, white, from); }))
+    EXPECT_TRUE(primitiveGives<kKeep>(atFrom, none, [&](Board& b) { b.removePiece<kKeep>(code, c, from); }))
         << "remove " << code << " from " << name(from) << " keeping " << kKeep;
-    EXPECT_TRUE(primitiveGives<kKeep>(atFrom, atTo, [&](Board& b) { b.relocatePiece<kKeep>(code, white, from, to); }))
+    EXPECT_TRUE(primitiveGives<kKeep>(atFrom, atTo, [&](Board& b) { b.relocatePiece<kKeep>(code, c, from, to); }))
         << "move " << code << " " << name(from) << "-" << name(to) << " keeping " << kKeep;
 }
 
@@ -341,8 +342,9 @@ void checkPrimitives(int code, int from, int to) {
 // primitive in each of its modes, against the board set up from text.
 TEST(BoardPrimitives, MatchTheBoardSetUpFromText) {
     const std::pair<const char*, const char*> moves[] = {{"d4", "f5"}, {"a8", "h1"}, {"h2", "b7"}, {"e4", "e5"}};
-    for (int code = W_PAWN; code <= B_KING; ++code)
+    for (int i = W_PAWN; i <= B_KING; ++i)
         for (auto [from, to] : moves) {
+            const Piece code = static_cast<Piece>(i);
             checkPrimitives<Board::KEEP_ALL>(code, sq(from), sq(to));
             checkPrimitives<Board::KEEP_SCORE>(code, sq(from), sq(to));
             checkPrimitives<Board::KEEP_ROTATED>(code, sq(from), sq(to));

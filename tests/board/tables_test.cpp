@@ -256,11 +256,11 @@ TEST(AttackTablesTest, LookupsThroughBoardMatchRayWalk) {
         Board b = fen("8/8/8/8/8/8/8/8 w - - 0 1");
         const int count = 2 + static_cast<int>(rng.next(30));
         for (int i = 0; i < count; ++i) {
-            const int s = static_cast<int>(rng.next(64));
-            if (b.pieceAt(s) == 0) b.addPiece(i % 2 ? B_PAWN : W_KNIGHT, s);
+            const Square s = static_cast<Square>(rng.next(64));
+            if (b.pieceAt(s) == EMPTY) b.addPiece(i % 2 ? B_PAWN : W_KNIGHT, s);
         }
         const U64 occ = b.occupied[WHITE] | b.occupied[BLACK];
-        for (int s = 0; s < 64; ++s) {
+        for (Square s = H8; s <= A1; ++s) {
             ASSERT_EQ(t.rankAttacks(b, s), refRank(s, occ)) << s;
             ASSERT_EQ(t.fileAttacks(b, s), refFile(s, occ)) << s;
             ASSERT_EQ(t.a8h1Attacks(b, s), refA8h1Dir(s, occ)) << s;

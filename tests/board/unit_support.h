@@ -38,7 +38,7 @@ using pel::U64;
 inline const pel::AttackTables& tables() { return pel::AttackTables::instance(); }
 
 // "e4" -> 35 (0 = h8, 7 = a8, 56 = h1, 63 = a1).
-inline int sq(const char* name) { return pel::squareAt(name[0] - 'a', name[1] - '1'); }
+inline pel::Square sq(const char* name) { return static_cast<pel::Square>(8 * ('8' - name[1]) + ('h' - name[0])); }
 
 inline std::string name(int s) { return pel::square_names[s]; }
 
@@ -134,9 +134,9 @@ inline U64 refLeaper(int s, bool king) {
 inline U64 refAttacked(const pel::Board& b, bool white) {
     const U64 occ = b.occupied[pel::WHITE] | b.occupied[pel::BLACK];
     U64 out = 0;
-    for (int s = 0; s < 64; ++s) {
-        const int p = b.pieceAt(s);
-        if (p == pel::EMPTY || pel::isWhite(p) != white) continue;
+    for (pel::Square s = pel::H8; s <= pel::A1; ++s) {
+        const pel::Piece p = b.pieceAt(s);
+        if (p == pel::EMPTY || (pel::colourOf(p) == pel::WHITE) != white) continue;
         const int r = s >> 3, c = s & 7;
         switch (pel::kindOf(p)) {
             case pel::PAWN: {
@@ -220,16 +220,16 @@ struct Snapshot {
     int codes[64];
 
     explicit Snapshot(const pel::Board& b)
-        : boards{b.occupied[pel::WHITE], b.occupied[pel::BLACK], b.occupied_rl90, b.occupied_a8h1, b.occupied_a1h8},
+        : boards{b.occupied[pel::WHITE], b.occupied[pel::BLACK], b.occupiedRl90, b.occupiedA8h1, b.occupiedA1h8},
           flags(b.flags), enPassantStack(b.enPassantStack) {
         for (int code = pel::W_PAWN; code <= pel::B_KING; ++code) boards[4 + code] = b.pieces[code];
-        for (int s = 0; s < 64; ++s) codes[s] = b.pieceAt(s);
+        for (pel::Square s = pel::H8; s <= pel::A1; ++s) codes[s] = b.pieceAt(s);
     }
 };
 
 inline ::testing::AssertionResult sameState(const Snapshot& a, const Snapshot& b) {
     static const char* const names[Snapshot::kBoards] = {
-        "occupied[WHITE]",  "occupied[BLACK]",  "occupied_rl90",  "occupied_a8h1",   "occupied_a1h8",  "pieces[W_PAWN]",
+        "occupied[WHITE]",  "occupied[BLACK]",  "occupiedRl90",   "occupiedA8h1",    "occupiedA1h8",   "pieces[W_PAWN]",
         "pieces[W_KNIGHT]", "pieces[W_BISHOP]", "pieces[W_ROOK]", "pieces[W_QUEEN]", "pieces[W_KING]", "pieces[B_PAWN]",
         "pieces[B_KNIGHT]", "pieces[B_BISHOP]", "pieces[B_ROOK]", "pieces[B_QUEEN]", "pieces[B_KING]"};
     for (int i = 0; i < Snapshot::kBoards; ++i)
@@ -258,17 +258,17 @@ inline ::testing::AssertionResult consistent(const pel::Board& b) {
     for (int code = pel::W_PAWN; code <= pel::B_KING; ++code) {
         if (seen & b.pieces[code]) return ::testing::AssertionFailure() << "piece board " << code << " overlaps";
         seen |= b.pieces[code];
-        colour[pel::isWhite(code) ? pel::WHITE : pel::BLACK] |= b.pieces[code];
+        colour[pel::colourOf(static_cast<pel::Piece>(code))] |= b.pieces[code];
     }
     if (colour[pel::WHITE] != b.occupied[pel::WHITE] || colour[pel::BLACK] != b.occupied[pel::BLACK])
         return ::testing::AssertionFailure() << "piece boards differ from their occupancy";
     for (int code : {0, 13, 14, 15})
         if (b.pieces[code]) return ::testing::AssertionFailure() << "squares under code " << code;
     const U64 occ = b.occupied[pel::WHITE] | b.occupied[pel::BLACK];
-    if (b.occupied_rl90 != permute(occ, refRl90)) return ::testing::AssertionFailure() << "occupied_rl90 stale";
-    if (b.occupied_a8h1 != permute(occ, refA8h1)) return ::testing::AssertionFailure() << "occupied_a8h1 stale";
-    if (b.occupied_a1h8 != permute(occ, refA1h8)) return ::testing::AssertionFailure() << "occupied_a1h8 stale";
-    for (int s = 0; s < 64; ++s)
+    if (b.occupiedRl90 != permute(occ, refRl90)) return ::testing::AssertionFailure() << "occupiedRl90 stale";
+    if (b.occupiedA8h1 != permute(occ, refA8h1)) return ::testing::AssertionFailure() << "occupiedA8h1 stale";
+    if (b.occupiedA1h8 != permute(occ, refA1h8)) return ::testing::AssertionFailure() << "occupiedA1h8 stale";
+    for (pel::Square s = pel::H8; s <= pel::A1; ++s)
         if (b.pieceAt(s) != codeFromBitboards(b, s))
             return ::testing::AssertionFailure()
                    << "pieceAt(" << name(s) << ") = " << b.pieceAt(s) << ", bitboards say " << codeFromBitboards(b, s);

@@ -193,7 +193,7 @@ TEST_F(BookGameTest, AmbiguousBookWordNeverLeadsToAnIllegalMove) {
 
     // Our writer tells the two knight moves apart: the legal one is Nge2.
     SANMoveParser san;
-    const Move ng1e2 = makeMove(W_KNIGHT, squareIndex("g1"), squareIndex("e2"));
+    const Move ng1e2 = makeMove(W_KNIGHT, G1, E2);
     EXPECT_EQ("Nge2", san.format(ng1e2, *game->board));
 
     bool found = false;

@@ -58,7 +58,7 @@ int atMirrored(const int t[8][8], int s) { return t[7 - (s >> 3)][7 - (s & 7)]; 
 
 int reference(const Board& b) {
     int score = 0;
-    for (int s = 0; s < 64; ++s) {
+    for (Square s = H8; s <= A1; ++s) {
         switch (b.pieceAt(s)) {
             case W_PAWN: score += 100 + at(kWPawn, s); break;
             case W_KNIGHT: score += 300 + at(kKnight, s); break;
@@ -83,7 +83,7 @@ ZivEvaluator& evaluator() {
     return e;
 }
 
-Board kingsAnd(int code, int s) {
+Board kingsAnd(Piece code, Square s) {
     // Kings on e1 and e8 score 0; moved aside (d1 and d8, also 0) when s is one of those squares.
     Board b = fen("8/8/8/8/8/8/8/8 w - - 0 1");
     const bool clash = s == sq("e1") || s == sq("e8");
@@ -108,7 +108,7 @@ TEST(Evaluation, PawnOnE4EitherSideToMove) {
 TEST(Evaluation, ListedSquareValues) {
     // clang-format off
     struct Case {
-        int code;
+        Piece code;
         const char* square;
         int want;
     } cases[] = {
@@ -159,10 +159,10 @@ TEST(Evaluation, KingSquares) {
 
 // Every table entry, both colours, against the drawn tables.
 TEST(Evaluation, EveryPieceOnEverySquare) {
-    const Board bare = kingsAnd(EMPTY, 0);
-    for (int s = 0; s < 64; ++s) {
+    const Board bare = kingsAnd(EMPTY, H8);
+    for (Square s = H8; s <= A1; ++s) {
         if (s == sq("e1") || s == sq("e8") || s == sq("d1") || s == sq("d8")) continue;
-        for (int code : {W_KNIGHT, W_BISHOP, W_ROOK, W_QUEEN, B_KNIGHT, B_BISHOP, B_ROOK, B_QUEEN}) {
+        for (Piece code : {W_KNIGHT, W_BISHOP, W_ROOK, W_QUEEN, B_KNIGHT, B_BISHOP, B_ROOK, B_QUEEN}) {
             const Board b = kingsAnd(code, s);
             EXPECT_EQ(evaluator().evaluate(b) - evaluator().evaluate(bare), reference(b) - reference(bare))
                 << code << " on " << name(s);
@@ -173,7 +173,7 @@ TEST(Evaluation, EveryPieceOnEverySquare) {
         }
     }
     // Rooks and queens score the same everywhere.
-    for (int s = 0; s < 64; ++s) {
+    for (Square s = H8; s <= A1; ++s) {
         if (s == sq("e1") || s == sq("e8") || s == sq("d1") || s == sq("d8")) continue;
         EXPECT_EQ(evaluator().evaluate(kingsAnd(W_ROOK, s)), 500);
         EXPECT_EQ(evaluator().evaluate(kingsAnd(W_QUEEN, s)), 1000);
@@ -181,7 +181,7 @@ TEST(Evaluation, EveryPieceOnEverySquare) {
         EXPECT_EQ(evaluator().evaluate(kingsAnd(B_QUEEN, s)), -1000);
     }
     // Kings: white king over the board against a black king on a8 (value 2 for Black), and the reverse.
-    for (int s = 0; s < 64; ++s) {
+    for (Square s = H8; s <= A1; ++s) {
         if (s == sq("a8") || s == sq("h1")) continue;
         Board w = fen("8/8/8/8/8/8/8/8 w - - 0 1");
         w.addPiece(W_KING, s);
@@ -196,9 +196,9 @@ TEST(Evaluation, EveryPieceOnEverySquare) {
 
 Board mirrored(const Board& b) {
     Board m = fen("8/8/8/8/8/8/8/8 w - - 0 1");
-    for (int s = 0; s < 64; ++s) {
-        const int p = b.pieceAt(s);
-        if (p) m.addPiece(pieceOf(!isWhite(p), kindOf(p)), s ^ 56);
+    for (Square s = H8; s <= A1; ++s) {
+        const Piece p = b.pieceAt(s);
+        if (p) m.addPiece(pieceOf(~colourOf(p), kindOf(p)), static_cast<Square>(s ^ 56));
     }
     return m;
 }

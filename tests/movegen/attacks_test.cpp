@@ -10,35 +10,35 @@ namespace {
 
 TEST(AttackedSquares, StartPosition) {
     Board b;
-    EXPECT_EQ(attackedSquares(tables(), b, 1), range(40, 55) | range(57, 62));
-    EXPECT_EQ(attackedSquares(tables(), b, 0), range(8, 23) | range(1, 6));
-    EXPECT_EQ(__builtin_popcountll(attackedSquares(tables(), b, 1)), 22);
+    EXPECT_EQ(attackedSquares(tables(), b, WHITE), range(40, 55) | range(57, 62));
+    EXPECT_EQ(attackedSquares(tables(), b, BLACK), range(8, 23) | range(1, 6));
+    EXPECT_EQ(__builtin_popcountll(attackedSquares(tables(), b, WHITE)), 22);
 }
 
 TEST(AttackedSquares, SmallCases) {
     struct Case {
         const char* text;
-        int side;
+        Colour side;
         U64 want;
     } cases[] = {
-        {"8/8/8/8/8/8/P7/8 w - - 0 1", 1, bits({"b3"})},
-        {"8/8/8/8/8/8/7P/8 w - - 0 1", 1, bits({"g3"})},
-        {"8/p7/8/8/8/8/8/8 b - - 0 1", 0, bits({"b6"})},
-        {"8/7p/8/8/8/8/8/8 b - - 0 1", 0, bits({"g6"})},
-        {"8/8/8/8/3P4/8/8/8 w - - 0 1", 1, bits({"c5", "e5"})},
-        {"8/8/8/8/3p4/8/8/8 b - - 0 1", 0, bits({"c3", "e3"})},
+        {"8/8/8/8/8/8/P7/8 w - - 0 1", WHITE, bits({"b3"})},
+        {"8/8/8/8/8/8/7P/8 w - - 0 1", WHITE, bits({"g3"})},
+        {"8/p7/8/8/8/8/8/8 b - - 0 1", BLACK, bits({"b6"})},
+        {"8/7p/8/8/8/8/8/8 b - - 0 1", BLACK, bits({"g6"})},
+        {"8/8/8/8/3P4/8/8/8 w - - 0 1", WHITE, bits({"c5", "e5"})},
+        {"8/8/8/8/3p4/8/8/8 b - - 0 1", BLACK, bits({"c3", "e3"})},
         // Pawn attacks its diagonals whether occupied or not, and nothing straight ahead.
-        {"8/8/8/2ppp3/3P4/8/8/8 w - - 0 1", 1, bits({"c5", "e5"})},
+        {"8/8/8/2ppp3/3P4/8/8/8 w - - 0 1", WHITE, bits({"c5", "e5"})},
         // A defended own piece is in the set.
-        {"8/8/8/8/8/8/1P6/B7 w - - 0 1", 1, bits({"b2", "a3", "c3"})},
-        {"8/8/8/8/8/8/1p6/B7 w - - 0 1", 1, bits({"b2"})},
-        {"8/8/8/8/8/8/8/R6r w - - 0 1", 1, range(56, 62) | bits({"a2", "a3", "a4", "a5", "a6", "a7", "a8"})},
-        {"8/8/8/8/8/8/8/R6r b - - 0 1", 0, range(57, 63) | bits({"h2", "h3", "h4", "h5", "h6", "h7", "h8"})},
+        {"8/8/8/8/8/8/1P6/B7 w - - 0 1", WHITE, bits({"b2", "a3", "c3"})},
+        {"8/8/8/8/8/8/1p6/B7 w - - 0 1", WHITE, bits({"b2"})},
+        {"8/8/8/8/8/8/8/R6r w - - 0 1", WHITE, range(56, 62) | bits({"a2", "a3", "a4", "a5", "a6", "a7", "a8"})},
+        {"8/8/8/8/8/8/8/R6r b - - 0 1", BLACK, range(57, 63) | bits({"h2", "h3", "h4", "h5", "h6", "h7", "h8"})},
         // Sides with no pieces attack nothing.
-        {"8/8/8/8/8/8/8/8 w - - 0 1", 1, 0},
-        {"8/8/8/8/8/8/8/8 w - - 0 1", 0, 0},
-        {"8/8/8/8/8/8/8/4K3 w - - 0 1", 0, 0},
-        {"4k3/8/8/8/8/8/8/8 w - - 0 1", 1, 0},
+        {"8/8/8/8/8/8/8/8 w - - 0 1", WHITE, 0},
+        {"8/8/8/8/8/8/8/8 w - - 0 1", BLACK, 0},
+        {"8/8/8/8/8/8/8/4K3 w - - 0 1", BLACK, 0},
+        {"4k3/8/8/8/8/8/8/8 w - - 0 1", WHITE, 0},
     };
     for (const Case& c : cases) {
         Board b = fen(c.text);
@@ -52,8 +52,8 @@ TEST(AttackedSquares, MatchesPieceByPieceComputation) {
     for (const char* text : samplePositions()) {
         Board b = fen(text);
         for (int ply = 0; ply < 80; ++ply) {
-            EXPECT_EQ(attackedSquares(tables(), b, 1), refAttacked(b, true)) << text << " ply " << ply;
-            EXPECT_EQ(attackedSquares(tables(), b, 0), refAttacked(b, false)) << text << " ply " << ply;
+            EXPECT_EQ(attackedSquares(tables(), b, WHITE), refAttacked(b, true)) << text << " ply " << ply;
+            EXPECT_EQ(attackedSquares(tables(), b, BLACK), refAttacked(b, false)) << text << " ply " << ply;
             MoveList l;
             generateMoves(tables(), b, l);
             if (l.empty()) break;
@@ -67,25 +67,27 @@ TEST(AttackedSquares, MatchesPieceByPieceComputation) {
 // Pawns on their own last rank (only position text makes them): no read outside the tables and
 // no square beyond the board edge.
 TEST(AttackedSquares, PawnsOnTheirLastRank) {
-    for (int c = 0; c < 8; ++c) {
+    for (int file = FILE_A; file <= FILE_H; ++file) {
+        const Square top = squareAt(static_cast<File>(file), RANK_8),
+                     bottom = squareAt(static_cast<File>(file), RANK_1);
         Board w = fen("8/8/8/8/8/8/8/8 w - - 0 1");
-        w.addPiece(W_PAWN, c);
-        EXPECT_EQ(attackedSquares(tables(), w, 1) & ~range(0, 7), 0u) << name(c);
+        w.addPiece(W_PAWN, top);
+        EXPECT_EQ(attackedSquares(tables(), w, WHITE) & ~range(0, 7), 0u) << name(top);
         Board b = fen("8/8/8/8/8/8/8/8 b - - 0 1");
-        b.addPiece(B_PAWN, 56 + c);
-        EXPECT_EQ(attackedSquares(tables(), b, 0) & ~range(56, 63), 0u) << name(56 + c);
+        b.addPiece(B_PAWN, bottom);
+        EXPECT_EQ(attackedSquares(tables(), b, BLACK) & ~range(56, 63), 0u) << name(bottom);
     }
 }
 
 TEST(KingBoard, StartAndAfterCapture) {
     Board b;
-    EXPECT_EQ(kingBoard(b, 1), bit(59));
-    EXPECT_EQ(kingBoard(b, 0), bit(3));
+    EXPECT_EQ(kingBoard(b, WHITE), bit(59));
+    EXPECT_EQ(kingBoard(b, BLACK), bit(3));
     Board c = fen("4k3/8/8/8/8/8/P7/r3K3 b - - 0 1");
     const Move takeKing = W(B_ROOK, 63, 59, W_KING, 0, CAP);
     c.doMove(takeKing);
-    EXPECT_EQ(kingBoard(c, 1), 0u);
-    EXPECT_EQ(kingBoard(c, 0), bit(3));
+    EXPECT_EQ(kingBoard(c, WHITE), 0u);
+    EXPECT_EQ(kingBoard(c, BLACK), bit(3));
     // Right after the capture White has nothing that reaches the black king.
     EXPECT_TRUE(legalAfterMove(tables(), c));
     // White, with no king left, plays on: its move is never "illegal".
@@ -94,7 +96,7 @@ TEST(KingBoard, StartAndAfterCapture) {
     EXPECT_TRUE(legalAfterMove(tables(), c));
     c.undoMove(a2a3);
     c.undoMove(takeKing);
-    EXPECT_EQ(kingBoard(c, 1), bit(59));
+    EXPECT_EQ(kingBoard(c, WHITE), bit(59));
 }
 
 TEST(LegalAfterMove, PinsChecksAndKingMoves) {

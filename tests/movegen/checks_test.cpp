@@ -24,10 +24,10 @@ TEST(PreconditionChecksDeathTest, APrecheckedMakeWithoutItsCheckAborts) {
     b.setPositionWithString(pel::START_POSITION);
     const pel::Move e2e4 = pel::makeMove(pel::W_PAWN, pel::E2, pel::E4);
     std::int32_t change = 0;
-    ASSERT_TRUE(b.psqChangeOf(e2e4, true, change));
-    EXPECT_DEATH(b.doPrecheckedMove(e2e4, true, change + 1), "precondition failed");
-    EXPECT_DEATH(b.doPrecheckedMove(e2e4, false, change), "precondition failed");  // not Black's move
-    b.doPrecheckedMove(e2e4, true, change);
+    ASSERT_TRUE(b.psqChangeOf(e2e4, pel::WHITE, change));
+    EXPECT_DEATH(b.doPrecheckedMove(e2e4, pel::WHITE, change + 1), "precondition failed");
+    EXPECT_DEATH(b.doPrecheckedMove(e2e4, pel::BLACK, change), "precondition failed");  // not Black's move
+    b.doPrecheckedMove(e2e4, pel::WHITE, change);
     EXPECT_FALSE(b.whiteToMove());
 }
 #endif

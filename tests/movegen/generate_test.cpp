@@ -92,19 +92,19 @@ TEST(Captures, EnPassantColumnTests) {
 TEST(Captures, PromotionCapturesWithRightsPass) {
     const Kind promos[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
     std::vector<Move> want;
-    for (Kind p : promos) want.push_back(W(W_PAWN, 14, 7, B_ROOK, pieceOf(true, p), CAP | PRO | CBQ));
-    for (Kind p : promos) want.push_back(W(W_PAWN, 14, 5, B_BISHOP, pieceOf(true, p), CAP | PRO));
+    for (Kind p : promos) want.push_back(W(W_PAWN, 14, 7, B_ROOK, pieceOf(WHITE, p), CAP | PRO | CBQ));
+    for (Kind p : promos) want.push_back(W(W_PAWN, 14, 5, B_BISHOP, pieceOf(WHITE, p), CAP | PRO));
     EXPECT_MOVES(captures(fen("rnb1k3/1P6/8/8/8/8/8/4K3 w q - 0 1")), want);
 
     want.clear();
-    for (Kind p : promos) want.push_back(W(B_PAWN, 54, 63, W_ROOK, pieceOf(false, p), CAP | PRO | CWQ));
+    for (Kind p : promos) want.push_back(W(B_PAWN, 54, 63, W_ROOK, pieceOf(BLACK, p), CAP | PRO | CWQ));
     want.push_back(W(B_ROOK, 7, 63, W_ROOK, 0, CAP | CBQ | CWQ));
     want.push_back(W(B_ROOK, 0, 56, W_ROOK, 0, CAP | CBK | CWK));
     EXPECT_MOVES(captures(fen("r3k2r/8/8/8/8/8/1p6/R3K2R b KQkq - 0 1")), want);
 
     // Without the rights no right bits at all.
     want.clear();
-    for (Kind p : promos) want.push_back(W(B_PAWN, 54, 63, W_ROOK, pieceOf(false, p), CAP | PRO));
+    for (Kind p : promos) want.push_back(W(B_PAWN, 54, 63, W_ROOK, pieceOf(BLACK, p), CAP | PRO));
     want.push_back(W(B_ROOK, 7, 63, W_ROOK, 0, CAP));
     want.push_back(W(B_ROOK, 0, 56, W_ROOK, 0, CAP));
     EXPECT_MOVES(captures(fen("r3k2r/8/8/8/8/8/1p6/R3K2R b - - 0 1")), want);
@@ -328,9 +328,10 @@ TEST(FullList, EveryWordFollowsTheRules) {
             for (size_t i = 0; i < all.size(); ++i) {
                 const Move m = all[i];
                 const bool isCapture = i < caps.size();
-                const int p = movePiece(m), from = moveFrom(m), to = moveTo(m);
+                const Piece p = movePiece(m);
+                const Square from = moveFrom(m), to = moveTo(m);
                 ASSERT_EQ(b.pieceAt(from), p) << describe(m);
-                ASSERT_EQ(isWhite(p), white) << describe(m);
+                ASSERT_EQ(colourOf(p) == WHITE, white) << describe(m);
                 ASSERT_EQ((m & CAP) != 0, isCapture) << describe(m);
                 ASSERT_EQ(m & (1u << 27), 0u);
                 if (m & EP) {
@@ -339,7 +340,7 @@ TEST(FullList, EveryWordFollowsTheRules) {
                 } else if (isCapture) {
                     ASSERT_EQ(moveCaptured(m), b.pieceAt(to)) << describe(m);
                     ASSERT_NE(b.pieceAt(to), 0);
-                    ASSERT_NE(isWhite(b.pieceAt(to)), white);
+                    ASSERT_NE(colourOf(b.pieceAt(to)) == WHITE, white);
                 } else {
                     ASSERT_EQ(moveCaptured(m), 0);
                     ASSERT_EQ(b.pieceAt(to), 0) << describe(m);
@@ -366,7 +367,11 @@ TEST(FullList, EveryWordFollowsTheRules) {
     }
 }
 
-// The generation rules written out square by square, for comparison over many positions.
+// The generation rules written out square by square, for comparison over many positions; in
+// plain numbers, as they are written.
+int at(const Board& b, int s) { return b.pieceAt(static_cast<Square>(s)); }
+Colour colour(bool white) { return white ? WHITE : BLACK; }
+
 Move cornerBits(int p, int s, int flags) {
     Move m = 0;
     if (p == W_KING) {
@@ -387,7 +392,7 @@ Move cornerBits(int p, int s, int flags) {
 
 U64 pieceTargets(const Board& b, int p, int s) {
     const U64 occ = b.occupied[WHITE] | b.occupied[BLACK];
-    switch (kindOf(p)) {
+    switch (kindOf(static_cast<Piece>(p))) {
         case KNIGHT: return refLeaper(s, false);
         case BISHOP: return refA8h1Dir(s, occ) | refA1h8Dir(s, occ);
         case ROOK: return refRank(s, occ) | refFile(s, occ);
@@ -408,17 +413,17 @@ std::vector<Move> referenceMoves(const Board& b) {
     std::vector<Move> caps;
     for (int s = 63; s >= 0; --s) {
         if (!(own & bit(s))) continue;
-        const int p = b.pieceAt(s), c = s & 7;
+        const int p = at(b, s), c = s & 7;
         if (p == pawn) {
             const int t1 = white ? s - 7 : s + 9, t2 = white ? s - 9 : s + 7;
             const bool promotes = white ? s <= 15 : s >= 48;
             for (int k = 0; k < 2; ++k) {
                 const int t = k == 0 ? t1 : t2;
                 if ((k == 0 ? c == 7 : c == 0) || !(opp & bit(t))) continue;
-                const Move base = W(p, s, t, b.pieceAt(t), 0, CAP);
+                const Move base = W(p, s, t, at(b, t), 0, CAP);
                 if (!promotes) caps.push_back(base);
                 for (int q = 0; promotes && q < 4; ++q)
-                    caps.push_back(base | PRO | (Move(pieceOf(white, promos[q])) << 16));
+                    caps.push_back(base | PRO | (Move(pieceOf(colour(white), promos[q])) << 16));
             }
             if (h != 0) {
                 if (c != 7 && h == (white ? s - 15 : s + 17)) caps.push_back(W(p, s, t1, theirPawn, 0, CAP | EP));
@@ -428,7 +433,7 @@ std::vector<Move> referenceMoves(const Board& b) {
         }
         const U64 targets = pieceTargets(b, p, s) & opp;
         for (int t = 63; t >= 0; --t)
-            if (targets & bit(t)) caps.push_back(W(p, s, t, b.pieceAt(t), 0, CAP) | cornerBits(p, s, flags));
+            if (targets & bit(t)) caps.push_back(W(p, s, t, at(b, t), 0, CAP) | cornerBits(p, s, flags));
     }
     for (Move& m : caps) {
         const int to = moveTo(m);
@@ -440,14 +445,14 @@ std::vector<Move> referenceMoves(const Board& b) {
     std::vector<Move> all = caps;
     for (int s = 63; s >= 0; --s) {
         if (!(own & bit(s))) continue;
-        const int p = b.pieceAt(s);
+        const int p = at(b, s);
         if (p == pawn) {
             const int step = white ? -8 : 8;
             const bool promotes = white ? s <= 15 : s >= 48;
             const bool home = white ? s >= 48 : s <= 15;
             if (occ & bit(s + step)) continue;
             if (promotes) {
-                for (Kind q : promos) all.push_back(W(p, s, s + step, 0, pieceOf(white, q), PRO));
+                for (Kind q : promos) all.push_back(W(p, s, s + step, 0, pieceOf(colour(white), q), PRO));
                 continue;
             }
             all.push_back(W(p, s, s + step));
@@ -500,11 +505,11 @@ TEST(FullList, MatchesTheRulesOverRandomWalks) {
 
 // The captures one piece at a time: every call of next gives the captures of exactly one piece
 // (none only at the end), and the calls together give generateCaptures' list, word for word.
-template <bool White>
+template <Colour Us>
 std::vector<Move> capturesPieceByPiece(const Board& b, int& split) {
     std::vector<Move> l;
     const AttackTables* t = &tables();
-    PieceCaptures<White> captures(t, b);
+    PieceCaptures<Us> captures(t, b);
     Move batch[kMaxPieceCaptures];
     while (const int n = captures.next(batch)) {
         for (int i = 0; i < n; ++i) EXPECT_EQ(moveFrom(batch[0]), moveFrom(batch[i])) << "one piece per call";
@@ -522,8 +527,8 @@ TEST(Captures, OnePieceAtATimeGivesTheSameList) {
         for (int walk = 0; walk < 4; ++walk) {
             Board b = fen(text);
             for (int ply = 0; ply < 80; ++ply) {
-                const std::vector<Move> l = b.whiteToMove() ? capturesPieceByPiece<true>(b, split)
-                                                            : capturesPieceByPiece<false>(b, split);
+                const std::vector<Move> l = b.whiteToMove() ? capturesPieceByPiece<WHITE>(b, split)
+                                                            : capturesPieceByPiece<BLACK>(b, split);
                 ASSERT_EQ(describeAll(l), describeAll(captures(b))) << text << " ply " << ply;
                 MoveList all;
                 generateMoves(tables(), b, all);

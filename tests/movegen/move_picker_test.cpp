@@ -11,11 +11,11 @@ using namespace unit;
 namespace {
 
 // Everything a picker hands out, then three more calls after its end.
-template <bool White, bool kQuiets>
+template <Colour Us, bool kQuiets>
 std::vector<Move> drain(const Board& b, int& zerosAfterEnd) {
-    typename MovePicker<White, kQuiets>::Buffer buffer;
+    typename MovePicker<Us, kQuiets>::Buffer buffer;
     const AttackTables* t = &tables();
-    MovePicker<White, kQuiets> picker(t, b, buffer);
+    MovePicker<Us, kQuiets> picker(t, b, buffer);
     std::vector<Move> out;
     while (const Move m = picker.next()) out.push_back(m);
     for (int i = 0; i < 3; ++i) zerosAfterEnd += picker.next() == 0;
@@ -24,7 +24,7 @@ std::vector<Move> drain(const Board& b, int& zerosAfterEnd) {
 
 template <bool kQuiets>
 std::vector<Move> drain(const Board& b, int& zerosAfterEnd) {
-    return b.whiteToMove() ? drain<true, kQuiets>(b, zerosAfterEnd) : drain<false, kQuiets>(b, zerosAfterEnd);
+    return b.whiteToMove() ? drain<WHITE, kQuiets>(b, zerosAfterEnd) : drain<BLACK, kQuiets>(b, zerosAfterEnd);
 }
 
 std::vector<Move> listed(const Board& b, bool quiets) {

@@ -61,7 +61,7 @@ protected:
         generateMoves(*tables, b, moves);
         if (std::find(moves.begin(), moves.end(), m) == moves.end()) return false;
         b.doMove(m);
-        const U64 hit = attackedSquares(*tables, b, b.whiteToMove() ? 1 : 0) & kingBoard(b, b.whiteToMove() ? 0 : 1);
+        const U64 hit = attackedSquares(*tables, b, b.sideToMove()) & kingBoard(b, ~b.sideToMove());
         b.undoMove(m);
         return hit == 0;
     }

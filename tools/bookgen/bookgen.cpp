@@ -83,9 +83,8 @@ std::vector<Move> legalMoves(Board& b) {
 Move readStandardSan(std::string tok, Board& b) {
     while (!tok.empty() && std::strchr("+#!?", tok.back())) tok.pop_back();
     const std::vector<Move> legal = legalMoves(b);
-    const bool white = b.whiteToMove();
     if (tok == "O-O" || tok == "0-0" || tok == "O-O-O" || tok == "0-0-0") {
-        const Castling& c = castlingsOf(white)[tok.size() == 3 ? 0 : 1];  // O-O, else O-O-O
+        const Castling& c = castlingsOf(b.sideToMove())[tok.size() == 3 ? 0 : 1];  // O-O, else O-O-O
         for (Move m : legal)
             if (moveFrom(m) == c.kingFrom && moveTo(m) == c.kingTo && kindOf(b.pieceAt(c.kingFrom)) == KING) return m;
         return 0;
@@ -116,7 +115,7 @@ Move readStandardSan(std::string tok, Board& b) {
     Move found = 0;
     int n = 0;
     for (Move m : legal) {
-        const int from = moveFrom(m);
+        const Square from = moveFrom(m);
         if (moveTo(m) != to || kindOf(b.pieceAt(from)) != kind) continue;
         if (wantFile >= 0 && fileOf(from) != wantFile) continue;
         if (wantRank >= 0 && rankOf(from) != wantRank) continue;
