@@ -125,11 +125,40 @@ for sentence in re.split(r"(?<=\.) ", man_text(manpage)):
     if re.search(r"interrupt", sentence, re.I) and "-listen" not in sentence:
         faults.append(f"manual page: {sentence!r} leaves -listen out")
 
+# doc/HACKING.md: the ranks are those tests/layers.py enforces, and every file, test and
+# transcript it names exists.
+hacking = (root / "doc/HACKING.md").read_text()
+layers = re.search(r"RANK = (\{[^}]*\})", (root / "tests/layers.py").read_text()).group(1)
+ranks = {m.group(2): int(m.group(1)) for m in re.finditer(r"^\| (\d) \| `(\w+)/` \|", hacking, re.M)}
+if ranks != eval(layers):
+    faults.append(f"doc/HACKING.md: ranks {ranks}, tests/layers.py has {layers}")
+gtests = set()
+suite = None
+for line in subprocess.run([str(Path(engine).parent / "pellandor-tests"), "--gtest_list_tests"],
+                           capture_output=True, text=True).stdout.splitlines():
+    if not line.startswith(" "):
+        suite = line.strip().rstrip(".")
+        gtests.add(suite + ".*")
+    else:
+        gtests.add(f"{suite}.{line.split()[0]}")
+cases = {p.stem for p in (root / "tests/e2e/cases").glob("*.in")}
+for name in re.findall(r"`([^`\s]+)`", hacking):
+    if "/" in name and re.match(r"^[\w./-]+$", name) and not name.startswith(("-", "..")):
+        if not any((base / name).exists() for base in (root, root / "src", root / "tests")):
+            faults.append(f"doc/HACKING.md names {name}, which does not exist")
+    elif re.match(r"^[A-Z]\w+\.(\*|[A-Z]\w+)$", name) and name not in gtests:
+        faults.append(f"doc/HACKING.md names the test {name}, which does not exist")
+for row in re.findall(r"transcripts? ((?:`\w+`(?:, )?)+)", hacking):
+    for name in re.findall(r"`(\w+)`", row):
+        if name not in cases:
+            faults.append(f"doc/HACKING.md names the transcript {name}, which does not exist")
+
 for f in faults:
     print("FAIL: " + f)
 if not faults:
     print(f"ok: version {version} in {len(places) + 2} places; switches {' '.join(sorted(help_switches))} "
           "in --help, README and the manual page; README session matches a live run; the manual page's "
-          f"date ({th_date}), level example ({allot} s, {safe} s with -safetime) and what it says of -listen")
+          f"date ({th_date}), level example ({allot} s, {safe} s with -safetime) and what it says of -listen; "
+          "doc/HACKING.md's ranks, files, tests and transcripts")
 sys.exit(1 if faults else 0)
 PY
