@@ -455,6 +455,9 @@ def _():
     e.send('position fen r4rk1/5p2/1n4pQ/2p5/p5P1/P4N2/1qb1BP1P/R3R1K1 w - - 0 1', 'go infinite')
     start = time.monotonic()
     _, seen = e.expect('^info depth 6 ', 30, 'a search')
+    # A root move is named once the search has run a second; under load the first one may come late.
+    _, current = e.expect(r'^info depth \d+ currmove ', 30, 'a current move')
+    seen += current
     time.sleep(max(0.0, start + 3.5 * SLOW - time.monotonic()))
     e.send('stop')
     _, more = e.expect('^bestmove ', 1, 'stop')
