@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "movegen/attacks.h"
 #include "movegen/generate.h"
@@ -67,7 +68,25 @@ void Searcher::restartClock(float seconds, bool fixedTime) {
     if (passDepth > 3 && elapsed.count() >= seconds) aborted = true;
 }
 
+bool Searcher::passMayStart(int depth, int maxDepth, double lastPass, double previousPass) const {
+    // The time rules leave depths 1 to 3 alone: the specified one starts no pass after an eighth
+    // of the budget (processor time, read before every pass), useTime none that would not end
+    // in the budget (wall clock).
+    if (!useTime) {
+        const double limit = static_cast<double>(budgetSeconds * 0.125f);
+        const double elapsed = static_cast<double>(ticksSince(budgetStart)) * 1e-6;
+        if (!(elapsed < limit) && depth > 3) return false;
+    } else if (depth > 3) {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - budgetWallStart;
+        if (!mayStartPass(elapsed.count(), lastPass, previousPass, budgetSeconds, budgetFixed)) return false;
+    }
+    if (depth > maxDepth) return false;
+    // Past the first pass, a stop or the node limit ends the search.
+    return depth == 1 || !((monitor && monitor->stopRequested()) || (nodeLimit && earlierNodes >= nodeLimit));
+}
+
 Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
+    // Step 1. The budget, the root list and the limits of this search.
     const std::clock_t start = processClock();
     budgetSeconds = limits.seconds;
     budgetFixed = limits.fixedTime;
@@ -86,25 +105,17 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     earlierNodes = 0;
     rootList = &list;
     chosenLine.clear();
+
+    // Step 2. Iterative deepening, one pass a depth, while the rules let a pass start. Depths 1
+    // to 3 always run, as without the limits; only the deeper passes can be abandoned, and with
+    // a monitor or a node limit every pass but the first. The list is kept as the last pass left
+    // it, before this pass's sort, so that an abandoned pass ends exactly as if it had never
+    // started.
     std::vector<Move> completedLine;
     ScoredMoveList completed;
     Move stoppedAt = 0;
     double lastPass = 0, previousPass = 0;  // useTime: wall seconds of the last two passes
-    for (int depth = 1;; ++depth) {
-        if (!useTime) {
-            const double limit = static_cast<double>(budgetSeconds * 0.125f);
-            const double elapsed = static_cast<double>(ticksSince(budgetStart)) * 1e-6;
-            if (!(elapsed < limit) && depth > 3) break;
-        } else if (depth > 3) {
-            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - budgetWallStart;
-            if (!mayStartPass(elapsed.count(), lastPass, previousPass, budgetSeconds, budgetFixed)) break;
-        }
-        if (depth > maxDepth) break;
-        if (depth > 1 && ((monitor && monitor->stopRequested()) || (nodeLimit && earlierNodes >= nodeLimit))) break;
-        // Depths 1 to 3 always run, as without the limit; only the optional deeper passes stop
-        // early, and with a monitor or a node limit every pass but the first. The list is kept as
-        // the last pass left it, before this pass's sort, so that an abandoned pass ends exactly
-        // as if it had never started.
+    for (int depth = 1; passMayStart(depth, maxDepth, lastPass, previousPass); ++depth) {
         passDepth = depth;
         timeCheck = (hardLimit && depth > 3) || monitor || nodeLimit;
         if (timeCheck) completed = list;
@@ -130,6 +141,19 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
     passDepth = 0;
     rootList = nullptr;
     rootMargin = 0;
+
+    // Step 3. The move: the abandoned pass's best, a level's draw, or the best legal root move.
+    const Move chosen = pickMove(board, list, stoppedAt, limits);
+    if (!chosen) {
+        if (limits.verdict) output->printMated();
+        return 0;
+    }
+    // Step 4. gui: the line as far as it is legal, from the move chosen.
+    if (gui) recordChosenLine(board, std::move(completedLine), chosen);
+    return chosen;
+}
+
+Move Searcher::pickMove(Board& board, ScoredMoveList& list, Move stoppedAt, const SearchLimits& limits) {
     Move chosen = stoppedAt;  // searched, so legal
     if (limits.level.spread > 0 && limits.random) {
         // A level: a move drawn among the near-best of the last completed pass.
@@ -138,29 +162,21 @@ Move Searcher::chooseMove(Board& board, const SearchLimits& limits) {
             if (rootLegal(board, e.move)) legal.push_back(e);
         chosen = pickNearBest(legal, limits.level, *limits.random);
     }
-    if (!chosen) {
-        sortByScore(list);
-        for (const ScoredMove& e : list)
-            if (rootLegal(board, e.move)) {
-                chosen = e.move;
-                break;
-            }
+    if (chosen) return chosen;
+    sortByScore(list);
+    for (const ScoredMove& e : list)
+        if (rootLegal(board, e.move)) return e.move;
+    return 0;
+}
+
+void Searcher::recordChosenLine(const Board& board, std::vector<Move> line, Move chosen) {
+    if (line.empty() || line[0] != chosen) line.assign(1, chosen);
+    Board played(board);
+    for (Move m : line) {
+        if (!isLegalMove(*attackTables, played, m)) break;
+        chosenLine.push_back(m);
+        played.doMove(m);
     }
-    if (!chosen) {
-        if (limits.verdict) output->printMated();
-        return 0;
-    }
-    if (gui) {
-        // The line as far as it is legal, from the move chosen.
-        if (completedLine.empty() || completedLine[0] != chosen) completedLine.assign(1, chosen);
-        Board line(board);
-        for (Move m : completedLine) {
-            if (!isLegalMove(*attackTables, line, m)) break;
-            chosenLine.push_back(m);
-            line.doMove(m);
-        }
-    }
-    return chosen;
 }
 
 AlphaBetaNegamaxSearcher::Progress AlphaBetaNegamaxSearcher::progress() const {

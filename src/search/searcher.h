@@ -143,6 +143,12 @@ protected:
 private:
     void buildRootList(Board& board, ScoredMoveList& list, const std::vector<Move>& only);
     bool rootLegal(Board& board, Move m);
+    // chooseMove's steps: whether the pass of `depth` may start (the time rule, the depth, a
+    // stop, the node limit; the wall seconds of the last two passes for useTime); the move
+    // played, 0 when none is legal; the chosen line (gui).
+    bool passMayStart(int depth, int maxDepth, double lastPass, double previousPass) const;
+    Move pickMove(Board& board, ScoredMoveList& list, Move stoppedAt, const SearchLimits& limits);
+    void recordChosenLine(const Board& board, std::vector<Move> line, Move chosen);
 };
 
 class AlphaBetaNegamaxSearcher final : public Searcher {
