@@ -2,23 +2,15 @@
 // drag (played, dropped when not legal, cancelled by a right click or Escape), arrows and circles
 // drawn with the right button, castling by putting the king on its rook, F to turn the board, the
 // promotion dialog opened by mouse.
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import {Chess} from 'chess.js'
 import {
-  boardPieces, boardTurned, clickConfirm, clickMove, clickSquare, dragMove, expectBoard, expectNoViolation, gamePieces,
-  launch, listedMoves, newGame, waitHumanTurn, withPage,
+  boardPieces, boardTurned, browser, clickConfirm, clickMove, clickSquare, dragMove, expectBoard,
+  expectNoViolation, gamePieces, listedMoves, newGame, shareBrowser, waitHumanTurn, withPage,
 } from './browser.mjs'
 
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 function replay(listed, fen) {
   const game = new Chess(fen)

@@ -2,6 +2,7 @@
 // and pieces as the page draws them, moves by click and by drag.
 import fs from 'node:fs'
 import path from 'node:path'
+import {after, before} from 'node:test'
 import zlib from 'node:zlib'
 import {chromium} from 'playwright-core'
 
@@ -34,6 +35,18 @@ function launchArgs() {
 
 export function launch() {
   return chromium.launch({executablePath: chromiumPath(), headless: true, args: launchArgs()})
+}
+
+// The browser a test file shares: launched before its first test, closed after its last.
+// `browser` is a live binding: the files that import it see it once it is launched.
+export let browser
+export function shareBrowser() {
+  before(async () => {
+    browser = await launch()
+  })
+  after(async () => {
+    await browser?.close()
+  })
 }
 
 // A browser with a profile of its own in `dir` (not incognito: what can be installed needs one).

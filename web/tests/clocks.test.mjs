@@ -1,21 +1,13 @@
 // Clocks and the end of a game in headless Chromium with the real engine: the clocks start after
 // the first moves, a dead engine on the clock is replaced before its flag falls, a flag against a
 // side that can still mate loses, Resign asks and is final.
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import {
-  clickConfirm, clickMove, engineReady, launch, newGame, waitHumanTurn, withPage,
+  browser, clickConfirm, clickMove, engineReady, newGame, shareBrowser, waitHumanTurn, withPage,
 } from './browser.mjs'
 
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 const ms = async (page, where) => Number(await page.getAttribute(`#clock-${where}-time`, 'data-ms'))
 

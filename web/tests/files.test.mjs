@@ -1,24 +1,16 @@
 // Files, links and the questions before a game is dropped, in headless Chromium with the real
 // engine: the PGN downloaded, a link to the game or a position, a file of several games, a byte-
 // order mark, an empty import box, New game and Import asking first.
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import {Chess} from 'chess.js'
 import {
-  SITE_URL, bodyState, clickMove, engineReady, expectBoard, expectNoViolation, gamePieces, importPgn, launch,
-  listedMoves, newGame, waitHumanTurn, withPage,
+  SITE_URL, bodyState, browser, clickMove, engineReady, expectBoard, expectNoViolation, gamePieces, importPgn,
+  listedMoves, newGame, shareBrowser, waitHumanTurn, withPage,
 } from './browser.mjs'
 
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 test('Download PGN saves a file that replays to the game', {timeout: 60000}, async () => {
   await withPage(browser, async (page) => {

@@ -2,21 +2,14 @@
 // view on common desktop screens, a phone on its side and upright, the board editor on a laptop,
 // the evaluation bar and the material lead, the score during a hint, settings for the next game,
 // the time field's message, and axe-core in the states these reach (the engine log opened).
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import {
-  clickConfirm, clickMove, clickSquare, decodePng, expectNoViolation, launch, newGame, waitHumanTurn, withPage,
+  browser, clickConfirm, clickMove, clickSquare, decodePng, expectNoViolation, newGame, shareBrowser,
+  waitHumanTurn, withPage,
 } from './browser.mjs'
 
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 const rect = (page, selector) => page.evaluate((s) => document.querySelector(s).getBoundingClientRect().toJSON(), selector)
 

@@ -2,22 +2,15 @@
 // names and Elo, the engine started at the level chosen and replying at once at a low one, a
 // colour drawn at random, the level in the PGN's tags, a hint at full strength whatever the
 // level, and a level chosen during a game kept for the next one.
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import {Chess} from 'chess.js'
 import {
-  clickConfirm, clickMove, engineReady, expectNoViolation, launch, listedMoves, waitHumanTurn, withPage,
+  browser, clickConfirm, clickMove, engineReady, expectNoViolation, listedMoves, shareBrowser, waitHumanTurn,
+  withPage,
 } from './browser.mjs'
 
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 const notes = (page) => page.$$eval('#engine-log .note', (lines) => lines.map((l) => l.textContent))
 

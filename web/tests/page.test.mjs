@@ -1,28 +1,21 @@
 // The page in headless Chromium with the real WebAssembly engine, served over HTTP
 // ($PELLANDOR_URL): whole games by click and drag, the page's answers while the engine searches,
 // bad input, the exported PGN and FEN, and the page's download size and start-up time.
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
 import zlib from 'node:zlib'
 import {Chess} from 'chess.js'
 import {
-  OUT_DIR, SITE_URL, bodyState, boardPieces, boardTurned, clickConfirm, clickMove, clickSquare, dragMove, engineReady, expectBoard,
-  gamePieces, launch, listedMoves, newGame, openPage, seededRandom, sentLines, waitHumanTurn,
+  OUT_DIR, SITE_URL, boardPieces, boardTurned, bodyState, browser, clickConfirm, clickMove, clickSquare,
+  dragMove, engineReady, expectBoard, gamePieces, listedMoves, newGame, openPage, seededRandom, sentLines,
+  shareBrowser, waitHumanTurn,
 } from './browser.mjs'
 
 const SEED = Number(process.env.PELLANDOR_WEB_SEED || 20261224)
 const MOVE_CAP = 40
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 // Runs `body` on a fresh page and fails on any console or page error it caused.
 async function withPage(body, options) {

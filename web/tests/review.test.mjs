@@ -2,23 +2,15 @@
 // (progress, Cancel, the graph, the marks with the better line, the summary, the line of a
 // position reviewed, the PGN's NAGs and comments), opening names as the game goes, the arrow keys
 // after a move by mouse, End in the move box.
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import {Chess} from 'chess.js'
 import {
-  bodyState, clickMove, dragMove, expectNoViolation, importPgn, launch, listedMoves, newGame,
+  bodyState, browser, clickMove, dragMove, expectNoViolation, importPgn, listedMoves, newGame, shareBrowser,
   waitHumanTurn, withPage,
 } from './browser.mjs'
 
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 // Black blunders the mate in one at move 3.
 const BLUNDER = '[White "Anna"]\n[Black "Ben"]\n[Result "1-0"]\n\n1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0'

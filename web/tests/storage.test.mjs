@@ -1,23 +1,15 @@
 // The game kept in the browser when it is open in two tabs, in headless Chromium with the real
 // engine: the newer tab plays it, the older one stops, says so and keeps nothing, and can take
 // the game back.
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import {Chess} from 'chess.js'
 import {
-  SITE_URL, clickMove, engineReady, expectBoard, expectNoViolation, gamePieces, launch, listedMoves, newGame,
-  waitHumanTurn, withPage,
+  SITE_URL, browser, clickMove, engineReady, expectBoard, expectNoViolation, gamePieces, listedMoves, newGame,
+  shareBrowser, waitHumanTurn, withPage,
 } from './browser.mjs'
 
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 const kept = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('pellandor-game')).moves)
 

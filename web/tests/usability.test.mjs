@@ -3,27 +3,20 @@
 // right after the engine's move, a silent or slow engine, keyboard and screen-reader use, licences;
 // then review, typed moves, clocks and resign, hint and evaluation, PGN import and the board
 // editor, the game kept over a reload, offline use, sound and small comforts.
-import {after, before, test} from 'node:test'
+import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import {Chess} from 'chess.js'
 import {
-  SITE_URL, axeViolations, bodyState, boardPieces, clickConfirm, clickMove, clickSquare, engineReady, expectBoard, gamePieces,
-  launch, launchProfile, listedMoves, newGame, openPage, sentLines, squareColour, waitHumanTurn,
+  SITE_URL, axeViolations, bodyState, browser, clickConfirm, clickMove, clickSquare, engineReady, expectBoard,
+  gamePieces, launchProfile, listedMoves, newGame, openPage, sentLines, shareBrowser, squareColour,
+  waitHumanTurn,
 } from './browser.mjs'
 
 const WEB = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..')
-let browser
-
-before(async () => {
-  browser = await launch()
-})
-
-after(async () => {
-  await browser?.close()
-})
+shareBrowser()
 
 async function withPage(body, options) {
   const {context, page, errors} = await openPage(browser, options)
