@@ -107,19 +107,29 @@ std::string Game::think(const SearchLimits& limits, bool useBook, bool useLevel)
     if (useBook && bookEnabled && book->chooseBookMove(board.get())) m = book->parseNextMove();
     const bool searched = !m;
     if (!m) {
-        SearchLimits level = limits;
-        if (useLevel) {
-            level.level = levelLimits(strength());
-            level.random = &levelRandom;
-        }
-        searcher->gui = options.gui;
-        searcher->useTime = options.gui || options.safeTime;
-        if (options.safeTime) searcher->setHardDeadline(true, limits.seconds);
-        if (listener) listener->searchStarts();
-        m = searcher->chooseMove(*board, level);
-        searcher->setHardDeadline(false, 0);
+        m = search(limits, useLevel);
         if (listener && listener->abandoned()) return std::string();
     }
+    return play(m, searched);
+}
+
+Move Game::search(const SearchLimits& limits, bool useLevel) {
+    SearchLimits level = limits;
+    if (useLevel) {
+        level.level = levelLimits(strength());
+        level.random = &levelRandom;
+    }
+    searcher->gui = options.gui;
+    searcher->useTime = options.gui || options.safeTime;
+    if (options.safeTime) searcher->setHardDeadline(true, limits.seconds);
+    if (listener) listener->searchStarts();
+    const Move m = searcher->chooseMove(*board, level);
+    searcher->setHardDeadline(false, 0);
+    return m;
+}
+
+std::string Game::play(Move m, bool searched) {
+    expectedReply = 0;
     if (!m) return std::string();
     std::string text = moveText(m, *board);
     if (bookEnabled) book->addMove(m);
@@ -133,7 +143,15 @@ std::string Game::think(const SearchLimits& limits, bool useBook, bool useLevel)
     return text;
 }
 
+bool Game::hasLegalMove() {
+    MoveList list;
+    generateMoves(*searcher->attackTables, *board, list);
+    return std::any_of(list.begin(), list.end(),
+                       [&](Move m) { return isLegalMove(*board, m, *searcher->attackTables); });
+}
+
 Move Game::hint() {
+    if (ponderReply) return ponderReply;
     if (expectedReply && *board == expectedAfter && isLegalMove(*board, expectedReply, *searcher->attackTables))
         return expectedReply;
     // A short search (the passes of depth 1 to 3), which reads no input and prints no line of

@@ -43,6 +43,10 @@ public:
     // applies when `useLevel`. A search that a command abandoned (-listen) plays nothing and
     // gives the empty text.
     std::string think(const SearchLimits& limits, bool useBook, bool useLevel);
+    // think's two halves: the search of the position (the level's limits when `useLevel`), and
+    // the move played and its text (empty for no move; `searched`: it comes with a line).
+    Move search(const SearchLimits& limits, bool useLevel);
+    std::string play(Move m, bool searched);
     // -gui: a move for the side to move: the reply the engine expected to its last move when
     // that is the position, else the move of a short search; 0 when there is none.
     Move hint();
@@ -78,6 +82,9 @@ public:
     void newGame();
     Move expectedReply = 0;  // -gui: to the engine's last move, on `expectedAfter`
     Board expectedAfter;
+    Move ponderReply = 0;  // -gui: the expected reply while it stands made on `board` (pondering)
+    // Some move of the side to move is legal.
+    bool hasLegalMove();
 
     // Generated on the board and not leaving the mover's king attacked.
     static bool isLegalMove(Board& position, Move m, const AttackTables& tables) {

@@ -224,7 +224,7 @@ void CommandInterpreter::analyze() {
     if (listener.abandoned()) analysisDue = true;
 }
 
-void CommandInterpreter::replyWithMove() {
+SearchLimits CommandInterpreter::moveLimits() {
     const TimeControl& clock = game->timeControl;
     // Level mode: the clock's figures, then the seconds they give.
     if (clock.mode == CLOCK_LEVEL) printOut("tl %d ml %d ic %d\n", clock.timeLeft, clock.movesLeft, clock.increment);
@@ -238,14 +238,75 @@ void CommandInterpreter::replyWithMove() {
     }
     if (game->options.gui) limits.maxDepth = game->depthLimit;
     printOut("Searching during %d seconds.\n", seconds);
-    const std::string text = game->think(limits, true, true);
+    return limits;
+}
+
+void CommandInterpreter::replyWithMove() {
+    const std::string text = game->think(moveLimits(), true, true);
     if (text.empty()) return;  // no legal move: the verdict has been printed
     printOut("move %s\n", text.c_str());
+    // Every ponder hit plays a move of its own, and the engine ponders on after it.
+    while (ponder()) {
+    }
+}
+
+// -gui, xboard hard: after the engine's move, the expected reply is made and the position after
+// it searched as the engine's next move, without a time limit, until a line acts on the game.
+// The expected reply from the user: the search goes on as that of the move, whose move is played
+// and printed (true). Anything else: the reply is taken back before that line is carried out.
+bool CommandInterpreter::ponder() {
+    const Move reply = game->expectedReply;
+    Board& board = *game->board;
+    if (!ponderNext || !game->options.gui || !listening() || forceMode || analyzing || !reply ||
+        !(board == game->expectedAfter) || !game->isLegalMove(board, reply, *game->searcher->attackTables))
+        return false;
+    board.doMove(reply);
+    game->played.push_back(reply);
+    if (!game->hasLegalMove()) {  // the reply ends the game: nothing to ponder on
+        game->undoMove();
+        return false;
+    }
+    Listener& listener = *game->listener;
+    game->ponderReply = reply;
+    listener.ponderStarts(0, false);  // the clock comes with the user's move
+    SearchLimits limits;
+    limits.seconds = std::numeric_limits<float>::infinity();
+    limits.verdict = false;
+    limits.maxDepth = game->depthLimit;
+    const Move m = game->search(limits, true);
+    // A search that ended by itself keeps its move until the user's.
+    if (!listener.stopped()) listener.waitForStop();
+    const bool hit = listener.ponderHitSeen();
+    listener.ponderEnds();
+    game->ponderReply = 0;
+    if (!hit) {
+        game->undoMove();
+        return false;
+    }
+    if (listener.abandoned()) return false;  // a command ended the search of the move
+    const std::string text = game->play(m, true);
+    if (text.empty()) return false;
+    printOut("move %s\n", text.c_str());
+    return true;
+}
+
+bool CommandInterpreter::ponderHit(const std::string& line) {
+    std::string words(line);
+    char* cursor = &words[0];
+    nextWord(cursor);  // usermove
+    const char* move = nextWord(cursor);
+    if (!move || !game->ponderReply || game->parser.parse(move, game->expectedAfter) != game->ponderReply) return false;
+    printOut("user has moved:%s\n", move);
+    if (bookEnabled) game->book->addMove(game->ponderReply);
+    const SearchLimits limits = moveLimits();
+    game->searcher->restartClock(limits.seconds, limits.fixedTime);
+    return true;
 }
 
 void CommandInterpreter::hintCommand() {
     const Move m = game->hint();
-    if (m) printOut("Hint: %s\n", game->moveText(m, *game->board).c_str());
+    const Board& before = game->ponderReply ? game->expectedAfter : *game->board;
+    if (m) printOut("Hint: %s\n", game->moveText(m, before).c_str());
 }
 
 // -gui: xboard's "option NAME=VALUE" for the options that protover announces.
@@ -460,62 +521,67 @@ using CI = CommandInterpreter;
 }  // namespace
 
 // The xboard commands, in the order of dispatch. A command is one row: its name, the switch it
-// needs, what a line of it does during a search of the engine's move and during analysis, and
-// what it does between searches.
+// needs, what a line of it does during a search of the engine's move, during analysis and while
+// the engine ponders, and what it does between searches. Pondering is the user's turn: a line is
+// carried out at once, or ends the ponder search, whose reply is taken back, and then runs.
 // clang-format off
 const CommandInterpreter::Command CommandInterpreter::xboardCommands[] = {
-    // name       needs   searching  analysing  between searches
-    {"xboard",    ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.enterXboardMode(); }},
-    {"uci",       ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.enterUciMode(); }},
-    {"quit",      ANY,    QUITS,     QUITS,     [](CI&, char*&) { std::exit(0); }},
-    {"benchmark", ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.game->benchmark(); }},
-    {"show",      ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.game->board->show(); }},
-    {"showmoves", ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.game->showMoves(); }},
-    {"protover",  ANY,    WAITS,     ABANDONS,  [](CI& c, char*&) { c.protoverCommand(); }},
-    {"usermove",  ANY,    STARTS,    ABANDONS,  [](CI& c, char*& w) { c.userMoveCommand(w); }},
-    {"setboard",  ANY,    WAITS,     ABANDONS,  [](CI& c, char*& w) { c.setboardCommand(w); }},
-    {"analyze",   ANY,    STARTS,    ABANDONS,  [](CI& c, char*&) { c.analyzeCommand(); }},
-    {"go",        ANY,    STARTS,    ABANDONS,
+    // name       needs   searching  analysing  pondering  between searches
+    {"xboard",    ANY,    WAITS,     ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.enterXboardMode(); }},
+    {"uci",       ANY,    WAITS,     ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.enterUciMode(); }},
+    {"quit",      ANY,    QUITS,     QUITS,     QUITS,     [](CI&, char*&) { std::exit(0); }},
+    {"benchmark", ANY,    WAITS,     ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.game->benchmark(); }},
+    {"show",      ANY,    WAITS,     ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.game->board->show(); }},
+    {"showmoves", ANY,    WAITS,     ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.game->showMoves(); }},
+    {"protover",  ANY,    WAITS,     ABANDONS,  IN_ORDER,  [](CI& c, char*&) { c.protoverCommand(); }},
+    {"usermove",  ANY,    STARTS,    ABANDONS,  HIT_MISS,  [](CI& c, char*& w) { c.userMoveCommand(w); }},
+    {"setboard",  ANY,    WAITS,     ABANDONS,  ABANDONS,  [](CI& c, char*& w) { c.setboardCommand(w); }},
+    {"analyze",   ANY,    STARTS,    ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.analyzeCommand(); }},
+    {"go",        ANY,    STARTS,    ABANDONS,  ABANDONS,
      [](CI& c, char*&) { c.forceMode = c.analyzing = c.analysisDue = false; c.replyWithMove(); }},
-    {"post",      ANY,    IN_ORDER,  IN_ORDER,  [](CI& c, char*&) { c.game->searcher->post = true; }},
-    {"nopost",    ANY,    IN_ORDER,  IN_ORDER,  [](CI& c, char*&) { c.game->searcher->post = false; }},
-    {"new",       ANY,    ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.newCommand(); }},
-    {"force",     ANY,    ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.forceMode = true; }},
-    {"level",     ANY,    WAITS,     WAITS,     [](CI& c, char*& w) { c.levelCommand(w); }},
-    {"st",        ANY,    WAITS,     WAITS,
+    {"post",      ANY,    IN_ORDER,  IN_ORDER,  IN_ORDER,  [](CI& c, char*&) { c.game->searcher->post = true; }},
+    {"nopost",    ANY,    IN_ORDER,  IN_ORDER,  IN_ORDER,  [](CI& c, char*&) { c.game->searcher->post = false; }},
+    {"new",       ANY,    ABANDONS,  ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.newCommand(); }},
+    {"force",     ANY,    ABANDONS,  ABANDONS,  ABANDONS,  [](CI& c, char*&) { c.forceMode = true; }},
+    {"level",     ANY,    WAITS,     WAITS,     IN_ORDER,  [](CI& c, char*& w) { c.levelCommand(w); }},
+    {"st",        ANY,    WAITS,     WAITS,     IN_ORDER,
      [](CI& c, char*& w) { if (const char* n = nextWord(w)) c.game->timeControl.setSecondsPerMove(readNumber(n)); }},
-    {"time",      ANY,    WAITS,     WAITS,
+    {"time",      ANY,    WAITS,     WAITS,     IN_ORDER,
      [](CI& c, char*& w) { if (const char* n = nextWord(w)) c.game->timeControl.update(readNumber(n)); }},
-    {"hint",      GUI,    WAITS,     DROPPED,   [](CI& c, char*&) { c.hintCommand(); }},
-    {"sd",        GUI,    WAITS,     WAITS,
+    {"hint",      GUI,    WAITS,     DROPPED,   IN_ORDER,  [](CI& c, char*&) { c.hintCommand(); }},
+    {"sd",        GUI,    WAITS,     WAITS,     IN_ORDER,
      [](CI& c, char*& w) { if (const char* n = nextWord(w)) c.game->depthLimit = std::max(0, readNumber(n)); }},
-    {"option",    GUI,    WAITS,     WAITS,     [](CI& c, char*& w) { c.xboardOption(restOfLine(w)); }},
-    {"ping",      LISTEN, WAITS,     IN_ORDER,
+    {"option",    GUI,    WAITS,     WAITS,     IN_ORDER,  [](CI& c, char*& w) { c.xboardOption(restOfLine(w)); }},
+    {"hard",      GUI,    WAITS,     WAITS,     IN_ORDER,  [](CI& c, char*&) { c.ponderNext = true; }},
+    {"easy",      GUI,    WAITS,     WAITS,     ABANDONS,  [](CI& c, char*&) { c.ponderNext = false; }},
+    {"ping",      LISTEN, WAITS,     IN_ORDER,  IN_ORDER,
      [](CI&, char*& w) { const char* n = nextWord(w); printOut("pong %s\n", n ? n : ""); }},
-    {"exit",      LISTEN, WAITS,     ABANDONS,  [](CI& c, char*&) { c.analyzing = c.analysisDue = false; }},
-    {"undo",      LISTEN, WAITS,     ABANDONS,
+    {"exit",      LISTEN, WAITS,     ABANDONS,  IN_ORDER,  [](CI& c, char*&) { c.analyzing = c.analysisDue = false; }},
+    {"undo",      LISTEN, WAITS,     ABANDONS,  ABANDONS,
      [](CI& c, char*&) { if (c.analyzing && c.game->undoMove()) c.analysisDue = true; }},
-    {".",         LISTEN, WAITS,     PROGRESS,  nullptr},
-    {"?",         LISTEN, MOVES_NOW, WAITS,     nullptr},
-    {"result",    LISTEN, ABANDONS,  WAITS,     nullptr},
-    {"bk",        LISTEN, WAITS,     DROPPED,   nullptr},
+    {"remove",    GUI,    WAITS,     WAITS,     ABANDONS,  nullptr},
+    {".",         LISTEN, WAITS,     PROGRESS,  DROPPED,   nullptr},
+    {"?",         LISTEN, MOVES_NOW, WAITS,     DROPPED,   nullptr},
+    {"result",    LISTEN, ABANDONS,  WAITS,     ABANDONS,  nullptr},
+    {"bk",        LISTEN, WAITS,     DROPPED,   DROPPED,   nullptr},
 };
 
-// The UCI commands, in the order of dispatch. UCI has no analysis: both rules of a search are the same.
+// The UCI commands, in the order of dispatch. UCI has no analysis, and its ponder search reads
+// the lines as any search does: every rule of a row is the same.
 const CommandInterpreter::Command CommandInterpreter::uciCommands[] = {
-    // name        needs   searching  analysing  between searches
-    {"xboard",     ANY,    WAITS,     WAITS,     [](CI& c, char*&) { c.enterXboardMode(); }},
-    {"benchmark",  ANY,    WAITS,     WAITS,     [](CI& c, char*&) { c.game->benchmark(); }},
-    {"show",       ANY,    WAITS,     WAITS,     [](CI& c, char*&) { c.game->board->show(); }},
-    {"uci",        ANY,    WAITS,     WAITS,     [](CI& c, char*&) { c.enterUciMode(); }},
-    {"isready",    ANY,    ANSWERED,  ANSWERED,  [](CI&, char*&) { printLine("readyok"); }},
-    {"setoption",  ANY,    WAITS,     WAITS,     [](CI& c, char*& w) { c.setoptionCommand(w); }},
-    {"position",   ANY,    WAITS,     WAITS,     [](CI& c, char*& w) { c.positionCommand(w); }},
-    {"go",         ANY,    STARTS,    STARTS,    [](CI& c, char*& w) { c.uciGo(w); }},
-    {"quit",       ANY,    QUITS,     QUITS,     [](CI&, char*&) { std::exit(0); }},
-    {"ucinewgame", GUI,    WAITS,     WAITS,     [](CI& c, char*&) { c.game->newGame(); }},
-    {"stop",       LISTEN, STOPS,     STOPS,     nullptr},
-    {"ponderhit",  LISTEN, PONDERHIT, PONDERHIT, nullptr},
+    // name        needs   searching  analysing  pondering  between searches
+    {"xboard",     ANY,    WAITS,     WAITS,     WAITS,     [](CI& c, char*&) { c.enterXboardMode(); }},
+    {"benchmark",  ANY,    WAITS,     WAITS,     WAITS,     [](CI& c, char*&) { c.game->benchmark(); }},
+    {"show",       ANY,    WAITS,     WAITS,     WAITS,     [](CI& c, char*&) { c.game->board->show(); }},
+    {"uci",        ANY,    WAITS,     WAITS,     WAITS,     [](CI& c, char*&) { c.enterUciMode(); }},
+    {"isready",    ANY,    ANSWERED,  ANSWERED,  ANSWERED,  [](CI&, char*&) { printLine("readyok"); }},
+    {"setoption",  ANY,    WAITS,     WAITS,     WAITS,     [](CI& c, char*& w) { c.setoptionCommand(w); }},
+    {"position",   ANY,    WAITS,     WAITS,     WAITS,     [](CI& c, char*& w) { c.positionCommand(w); }},
+    {"go",         ANY,    STARTS,    STARTS,    STARTS,    [](CI& c, char*& w) { c.uciGo(w); }},
+    {"quit",       ANY,    QUITS,     QUITS,     QUITS,     [](CI&, char*&) { std::exit(0); }},
+    {"ucinewgame", GUI,    WAITS,     WAITS,     WAITS,     [](CI& c, char*&) { c.game->newGame(); }},
+    {"stop",       LISTEN, STOPS,     STOPS,     STOPS,     nullptr},
+    {"ponderhit",  LISTEN, PONDERHIT, PONDERHIT, PONDERHIT, nullptr},
 };
 // clang-format on
 

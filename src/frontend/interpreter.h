@@ -9,6 +9,7 @@
 namespace pel {
 
 class Game;
+struct SearchLimits;
 
 constexpr std::uint8_t PROTOCOL_XBOARD = 1;
 constexpr std::uint8_t PROTOCOL_UCI = 2;
@@ -44,12 +45,15 @@ public:
                     // waits when no ponder search runs or a search waits ahead
         ABANDONS,   // waits, and ends the search without a move unless a search waits ahead
                     // (in analysis: the pass, which resumes once the lines have been carried out)
+        HIT_MISS,   // xboard pondering: the expected reply goes on as the search of the move,
+                    // under the clock of the latest time; any other move abandons
     };
     struct Command {
         const char* name;  // compared exactly with the command word; unique in its table
         Needs needs;
         During searching;  // during a search (xboard: of the engine's own move)
         During analysing;  // during xboard analysis (UCI: the same as searching)
+        During pondering;  // while xboard ponders, until the user's move (UCI: as searching)
         // Between searches, with the words after the command word; nullptr: nothing to do.
         void (*run)(CommandInterpreter& interpreter, char*& words);
     };
@@ -92,6 +96,12 @@ public:
     // -listen: analyses the position until a command arrives (or the search ends by itself).
     void analyze();
 
+    // -gui: xboard's hard and easy.
+    bool ponderNext = false;
+    // While pondering (from the listener): when the usermove `line` is the expected reply, the
+    // search goes on as the search of the move under the clock as it stands now; true then.
+    bool ponderHit(const std::string& line);
+
 private:
     static const Command xboardCommands[];
     static const Command uciCommands[];
@@ -99,6 +109,9 @@ private:
     bool listening() const;
     bool available(Needs needs) const;
     void replyWithMove();
+    // The limits of the engine's move by the time control; prints its tl and Searching lines.
+    SearchLimits moveLimits();
+    bool ponder();
     void protoverCommand();
     void userMoveCommand(char*& cursor);
     void setboardCommand(char*& cursor);

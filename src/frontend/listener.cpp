@@ -24,12 +24,14 @@ std::string commandWord(const std::string& line) {
     return std::string(p, static_cast<std::size_t>(end - p));
 }
 
-// What a line does during the running search: its command's rule (a word of no row waits).
-CommandInterpreter::During ruleOf(const CommandInterpreter& interpreter, const std::string& line) {
+// What a line does during the running search: its command's rule. A word of no row, ignored
+// between searches, waits; while pondering (the user's turn) it is dropped at once instead.
+CommandInterpreter::During ruleOf(const CommandInterpreter& interpreter, const std::string& line, bool pondering) {
     const CommandInterpreter::Command* command = CommandInterpreter::find(interpreter.protocol,
                                                                           commandWord(line).c_str());
-    if (!command) return CommandInterpreter::WAITS;
-    return interpreter.analyzing ? command->analysing : command->searching;
+    if (!command) return pondering ? CommandInterpreter::DROPPED : CommandInterpreter::WAITS;
+    if (interpreter.analyzing) return command->analysing;
+    return pondering ? command->pondering : command->searching;
 }
 
 [[noreturn]] void endProcess() {
@@ -66,8 +68,8 @@ bool Listener::stopRequested() {
 void Listener::waitForStop() {
     scan();
     // A go that arrives first starts the next search: the stop after it is that search's. A
-    // ponder search ends its wait on ponderhit too.
-    while (!stop && !searchAhead && !ponderHit) {
+    // ponder search ends its wait on ponderhit (xboard: the user's move, or a line that ends it).
+    while (!stop && !abandon && !searchAhead && !ponderHit) {
         input.wait();
         scan();
     }
@@ -122,6 +124,13 @@ bool Listener::act(During rule, bool inOrder, std::string& line) {
             ponderHit = true;
             game.searcher->restartClock(ponderSeconds, ponderFixed);
             return true;
+        case C::HIT_MISS:
+            if (!abandon && game.interpreter->ponderHit(line)) {
+                ponderHit = true;
+                return true;
+            }
+            abandon = true;  // another move: played once the expected reply has been taken back
+            return false;
         case C::ABANDONS:
             // Carried out once the search has ended; an analysis then resumes.
             if (!searchAhead) abandon = true;
@@ -133,7 +142,7 @@ bool Listener::act(During rule, bool inOrder, std::string& line) {
 void Listener::scan() {
     CommandInterpreter& interpreter = *game.interpreter;
     input.sift(seen, [&](std::string& line, bool full) {
-        const During rule = ruleOf(interpreter, line);
+        const During rule = ruleOf(interpreter, line, pondering && !ponderHit);
         // An answer now keeps the order: every line before it has been carried out, or, in
         // analysis, none of them changes what the answer depends on (those end the pass).
         const bool inOrder = seen == 0 || (interpreter.analyzing && !abandon);

@@ -32,12 +32,14 @@ public:
     // After a search: ended by stop or move now, or abandoned.
     bool stopped() const { return stop || abandon; }
     // For go infinite or go ponder whose search has ended by itself: answers the input until
-    // stop (or ponderhit) arrives.
+    // stop (or ponderhit) arrives; xboard pondering: until the user's move or a line ending it.
     void waitForStop();
     // go ponder: until ponderhit the search has no time limit; ponderhit gives it `seconds` from
-    // then on (fixedTime as in SearchLimits).
+    // then on (fixedTime as in SearchLimits). Until then the lines follow their pondering rules.
     void ponderStarts(float seconds, bool fixedTime);
     void ponderEnds() { pondering = false; }
+    // After a ponder search: its move was played (ponderhit, or xboard's expected reply).
+    bool ponderHitSeen() const { return ponderHit; }
 
     // The next line to carry out, waiting for one; false at the end of input.
     bool nextLine(std::string& line);
@@ -56,7 +58,7 @@ private:
     LineInput input;
     bool stop = false;
     bool abandon = false;
-    bool pondering = false;  // a ponder search is running or waits for its bestmove
+    bool pondering = false;  // a ponder search is running or waits for its bestmove (or move)
     bool ponderHit = false;
     float ponderSeconds = 0;
     bool ponderFixed = false;

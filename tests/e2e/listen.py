@@ -542,6 +542,117 @@ def _():
     e.ends(2, 'quit')
 
 
+THINKING = r'^\d+ -?\d+ \d+ \d+ '
+
+
+def gui_xboard(*commands):
+    """-gui xboard after protover, the lines sent; its first move is awaited when one is asked for."""
+    e = Engine('-gui')
+    e.send('xboard', 'protover 2')
+    e.expect('^feature done=1$', 5, 'protover')
+    e.send(*commands)
+    return e
+
+
+def ponder_on(e, within=10):
+    """After the engine's move: the expected reply (hint), once it ponders. Its thinking lines
+    come without a move."""
+    line, _ = e.expect('^move ', within, 'the engine moves')
+    e.expect(THINKING, 5, 'thinking on the expected reply')
+    e.send('hint')
+    hint, seen = e.expect('^Hint: ', 0.5, 'hint while pondering')
+    assert not any(l.startswith('move ') for l in seen), seen
+    return line.split()[1], hint.split()[1]
+
+
+def other_move(reply):
+    """A move for White after 1.e4 and any Black reply, other than `reply`."""
+    return 'd2d4' if reply != 'd2d4' else 'g1f3'
+
+
+@check('-gui xboard hard: a ponder hit moves at once, a miss searches the user\'s move; the clock counts')
+def _():
+    e = gui_xboard('new', 'hard', 'post', 'level 40 0:20 0', 'time 2000', 'otim 2000', 'usermove e2e4')
+    _, reply = ponder_on(e)
+    # Pondering is the user's turn: no move however long it lasts, not even on ?; ping is
+    # answered at once.
+    e.send('?')
+    e.quiet('^move ', 1.5, 'pondering')
+    e.send('ping 3')
+    e.expect('^pong 3$', 0.5, 'ping while pondering')
+    e.send('time 1900', 'otim 1800', 'usermove ' + reply)
+    t = time.monotonic()
+    e.expect('^user has moved:' + reply + '$', 0.5, 'the expected reply')
+    # The allotment from the latest time (19 s * 2.5 / 39 = 1.2 s), all spent while pondering.
+    line, seen = e.expect(r'^tl \d+ ml \d+ ic \d+$', 0.5, 'the clock of the move')
+    assert line == 'tl 47 ml 39 ic 0', line
+    line, seen = e.expect('^move ', 1.25 * SLOW + 0.2, 'the move after a ponder hit')
+    hit = time.monotonic() - t
+    assert not any(re.match(r'^1 -?\d+ ', l) for l in seen), 'a new search after the hit'
+    # It ponders on after that move; a move other than the expected one is a miss: the reply
+    # is taken back, the user's move played and searched under the clock.
+    e.expect(THINKING, 5, 'pondering after the hit')
+    e.send('hint')
+    reply, _ = e.expect('^Hint: ', 0.5, 'hint while pondering')
+    reply = reply.split()[1]
+    miss = next(m for m in ('a2a3', 'h2h3') if m != reply)
+    e.send('time 1800', 'otim 1700', 'usermove ' + miss)
+    t = time.monotonic()
+    line, seen = e.expect('^move ', 2 * SLOW, 'the move after a miss')
+    missed = time.monotonic() - t
+    assert 'user has moved:' + miss in seen and not any('Illegal' in l for l in seen), seen
+    assert 'tl 45 ml 38 ic 0' in seen and any(re.match(r'^1 -?\d+ ', l) for l in seen), seen
+    e.send('quit')
+    e.ends(2, 'quit')
+    return f'move {hit:.2f} s after the hit, {missed:.2f} s after the miss'
+
+
+@check('-gui xboard: force, new, undo, result, easy and quit end pondering; the reply is taken back first')
+def _():
+    for stopper in ('force', 'undo', 'result 1-0 {}', 'easy', 'new'):
+        e = gui_xboard('new', 'hard', 'post', 'st 1', 'usermove e2e4')
+        _, reply = ponder_on(e)
+        e.send(stopper, 'ping 4')
+        _, seen = e.expect('^pong 4$', 1, stopper)
+        e.quiet(THINKING, 1.0, 'after ' + stopper)
+        assert not any(l.startswith('move ') for l in seen), (stopper, seen)
+        if stopper == 'new':
+            e.send('usermove d2d4')
+        else:
+            # The board is the one after the engine's move: another move for White is legal.
+            e.send('usermove ' + other_move(reply))
+        if stopper in ('force', 'result 1-0 {}'):
+            e.send('ping 5')
+            _, seen = e.expect('^pong 5$', 1, stopper)
+        else:
+            _, seen = e.expect('^move ', 3 * SLOW, stopper)
+        assert not any('Illegal' in l for l in seen), (stopper, seen)
+        if stopper == 'easy':
+            # No pondering after its move.
+            e.quiet(THINKING, 1.0, 'after easy')
+        e.send('quit')
+        e.ends(2, 'quit')
+    e = gui_xboard('new', 'hard', 'st 1', 'usermove e2e4')
+    ponder_on(e)
+    e.send('quit')
+    e.ends(1, 'quit while pondering')
+
+
+@check('xboard: hard ponders only with -gui; easy turns it off')
+def _():
+    e = xboard()
+    e.send('new', 'hard', 'post', 'st 1', 'usermove e2e4')
+    e.expect('^move ', 5, 'the engine moves')
+    e.quiet(THINKING, 1.0, 'without -gui')
+    e.send('quit')
+    e.ends(2, 'quit')
+    e = gui_xboard('new', 'hard', 'easy', 'post', 'st 1', 'usermove e2e4')
+    e.expect('^move ', 5, 'the engine moves')
+    e.quiet(THINKING, 1.0, 'after easy')
+    e.send('quit')
+    e.ends(2, 'quit')
+
+
 def main():
     failed = 0
     for name, case in CASES:

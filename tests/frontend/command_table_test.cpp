@@ -88,7 +88,7 @@ public:
 
     // What the listener did with `lines`, arriving together while a search runs.
     struct During {
-        bool stopRequested = false, stopped = false, abandoned = false;
+        bool stopRequested = false, stopped = false, abandoned = false, hit = false;
         std::string output;
         std::vector<std::string> waiting;  // the lines kept for after the search
     };
@@ -106,6 +106,7 @@ public:
         d.output = captureStdout([&] { d.stopRequested = listener->stopRequested(); });
         d.stopped = listener->stopped();
         d.abandoned = listener->abandoned();
+        d.hit = pondering && listener->ponderHitSeen();
         listener->ponderEnds();
         std::string line;
         while (!listener->nothingWaiting() && listener->nextLine(line)) d.waiting.push_back(line);
@@ -166,6 +167,11 @@ TEST_F(CommandTableTest, EveryRowDoesDuringASearchWhatItsRuleSays) {
           {"after force", {"force"}, true, true},
           {"after go", {"go"}, true, false, true}}},
         {PROTOCOL_XBOARD,
+         false,
+         {{"pondering", {}, false, false, false, true},
+          {"pondering, after a word of no row", {"junk"}, false, false, false, true},
+          {"pondering, after force", {"force"}, true, true, false, true}}},
+        {PROTOCOL_XBOARD,
          true,
          {{"alone", {}}, {"after a line that waits", {"level 40 5 0"}, true}, {"after exit", {"exit"}, true, true}}},
         {PROTOCOL_UCI,
@@ -179,10 +185,20 @@ TEST_F(CommandTableTest, EveryRowDoesDuringASearchWhatItsRuleSays) {
     for (const Mode& mode : modes) {
         Session session(mode.protocol, mode.analysing);
         Session twin(mode.protocol, mode.analysing);  // carries out what the listener answers
+        if (mode.protocol == PROTOCOL_XBOARD && mode.befores.front().pondering) {
+            // xboard ponders on the reply it expects (hint names it); the twin, between
+            // searches, expects the same reply. The board is left as it is, for the twin's.
+            for (Session* s : {&session, &twin}) {
+                Game& game = *s->game;
+                game.expectedAfter = *game.board;
+                game.expectedReply = game.parser.parse("d2d4", *game.board);
+            }
+            session.game->ponderReply = session.game->expectedReply;
+        }
         for (const Command& row : CommandInterpreter::commands(mode.protocol)) {
-            const During rule = mode.analysing ? row.analysing : row.searching;
-            if (rule == CommandInterpreter::QUITS) continue;  // below
             for (const Before& before : mode.befores) {
+                const During rule = mode.analysing ? row.analysing : before.pondering ? row.pondering : row.searching;
+                if (rule == CommandInterpreter::QUITS) continue;  // below
                 const std::string line = lineOf(row.name);
                 SCOPED_TRACE(std::string(mode.protocol == PROTOCOL_UCI ? "uci " : "xboard ") +
                              (mode.analysing ? "analysis: " : "search: ") + line + ", " + before.name);
@@ -197,9 +213,11 @@ TEST_F(CommandTableTest, EveryRowDoesDuringASearchWhatItsRuleSays) {
                     case CommandInterpreter::MOVES_NOW: answered = stops = !before.startsOne; break;
                     case CommandInterpreter::PONDERHIT: answered = before.pondering && !before.startsOne; break;
                     case CommandInterpreter::ABANDONS: abandons = abandons || !before.startsOne; break;
+                    case CommandInterpreter::HIT_MISS: abandons = true; break;  // no expected reply here
                     default: break;
                 }
-                std::vector<std::string> waiting = before.lines;
+                // While pondering a word of no row is dropped at once.
+                std::vector<std::string> waiting = before.waits ? before.lines : std::vector<std::string>();
                 if (!answered) waiting.push_back(line);
                 std::string answer;
                 if (answered && (rule == CommandInterpreter::ANSWERED || rule == CommandInterpreter::IN_ORDER))
@@ -220,20 +238,74 @@ TEST_F(CommandTableTest, EveryRowDoesDuringASearchWhatItsRuleSays) {
     }
 }
 
-// A line that quits ends the process during a search and an analysis too.
+// xboard pondering: the expected reply, as the user's move, is a ponder hit (the search goes on
+// as the search of the move, under the clock as the lines before it left it); any other move,
+// or any move after a line that ends the search, is a miss that ends it and waits.
+TEST_F(CommandTableTest, WhilePonderingTheExpectedReplyIsAHitAnyOtherMoveAMiss) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool hit, stops, abandons;
+        std::vector<std::string> waiting;
+        std::string output;
+    };
+    const std::string hitLines = "user has moved:e7e5\nSearching during 10 seconds.\n";
+    const Case cases[] = {
+        {"the expected reply", {"usermove e7e5"}, true, false, false, {}, hitLines},
+        {"the clock, then the reply",
+         {"level 40 5 0", "time 30000", "otim 30000", "usermove e7e5"},
+         true,
+         false,
+         false,
+         {},
+         "user has moved:e7e5\ntl 750 ml 40 ic 0\nSearching during 18 seconds.\n"},
+        {"the reply, then ? for the move", {"usermove e7e5", "?"}, true, true, false, {}, hitLines},
+        {"the reply, then another move",
+         {"usermove e7e5", "usermove d7d5"},
+         true,
+         false,
+         false,
+         {"usermove d7d5"},
+         hitLines},
+        {"another move", {"usermove d7d5"}, false, true, true, {"usermove d7d5"}, ""},
+        {"a move that does not read", {"usermove e7"}, false, true, true, {"usermove e7"}, ""},
+        {"the reply after force", {"force", "usermove e7e5"}, false, true, true, {"force", "usermove e7e5"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session(PROTOCOL_XBOARD, false);
+        session.run("force");
+        session.run("usermove e2e4");
+        Game& game = *session.game;
+        game.interpreter->forceMode = false;
+        game.expectedAfter = *game.board;
+        game.expectedReply = game.ponderReply = game.parser.parse("e7e5", *game.board);
+        game.board->doMove(game.ponderReply);
+        const Session::During d = session.search(c.lines, true);
+        EXPECT_EQ(d.hit, c.hit);
+        EXPECT_EQ(d.stopped, c.stops);
+        EXPECT_EQ(d.abandoned, c.abandons);
+        EXPECT_EQ(d.waiting, c.waiting);
+        EXPECT_EQ(d.output, c.output);
+    }
+}
+
+// A line that quits ends the process during a search, an analysis and pondering too.
 TEST_F(CommandTableTest, QuitEndsTheProcessDuringASearch) {
     struct Mode {
         std::uint8_t protocol;
-        bool analysing;
+        bool analysing, pondering;
     };
-    for (const Mode mode : {Mode{PROTOCOL_XBOARD, false}, Mode{PROTOCOL_XBOARD, true}, Mode{PROTOCOL_UCI, false}})
+    for (const Mode mode : {Mode{PROTOCOL_XBOARD, false, false}, Mode{PROTOCOL_XBOARD, true, false},
+                            Mode{PROTOCOL_XBOARD, false, true}, Mode{PROTOCOL_UCI, false, false}})
         for (const Command& row : CommandInterpreter::commands(mode.protocol)) {
-            if ((mode.analysing ? row.analysing : row.searching) != CommandInterpreter::QUITS) continue;
+            const During rule = mode.analysing ? row.analysing : mode.pondering ? row.pondering : row.searching;
+            if (rule != CommandInterpreter::QUITS) continue;
             SCOPED_TRACE(row.name);
             EXPECT_EXIT(
                 {
                     Session session(mode.protocol, mode.analysing);
-                    session.search({"junk", row.name});
+                    session.search({"junk", row.name}, mode.pondering);
                     std::exit(1);
                 },
                 ::testing::ExitedWithCode(0), "");

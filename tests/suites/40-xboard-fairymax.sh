@@ -12,6 +12,8 @@
 # gui-tc10, gui-st1: the engine as the README sets it up for xboard (-gui, with its -safetime) at
 #   10 s + 1 s per move (a shorter form of 30 s + 1 s that keeps its point: the clock runs low when
 #   the engine overspends) and at one second per move. It must never lose on time.
+# gui-pond: gui-tc10 with pondering on for both engines (xboard's hard): the same, while the
+#   engine thinks on fairymax's time; its ponder hits show in the debug log.
 source "$(dirname "$0")/lib.sh"
 source "$ROOT/tests/clients/common.sh"
 need_pkg xboard xvfb xauth fairymax
@@ -29,6 +31,7 @@ ROWS=$(cat << 'TABLE'
 default   4  -     overrun:st,1  -st 0:01 -adjudicateDrawMoves 50
 gui-tc10  2  -gui  none          -tc 0:10 -inc 1 -adjudicateDrawMoves 40
 gui-st1   4  -gui  none          -st 0:01 -adjudicateDrawMoves 40
+gui-pond  2  -gui  none          -tc 0:10 -inc 1 -ponderNextMove true -adjudicateDrawMoves 40
 TABLE
 )
 
