@@ -405,37 +405,44 @@ void CommandInterpreter::positionCommand(char*& cursor) {
     for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) game->userMove(w);
 }
 
-void CommandInterpreter::uciGo(char*& cursor) {
+namespace {
+
+// UCI go's words: the clock, the limits, infinite, ponder and (-gui) searchmoves.
+struct GoWords {
     UciClock clock;
     int depth = -1, nodes = -1;
-    bool infinite = false, ponder = false, inSearchMoves = false;
-    const bool gui = game->options.gui;
+    bool infinite = false, ponder = false;
     std::vector<Move> searchMoves;
+};
+
+GoWords readGoWords(Game& game, char*& cursor) {
+    GoWords go;
+    bool inSearchMoves = false;
     for (const char* w = nextWord(cursor); w; w = nextWord(cursor)) {
         if (!std::strcmp(w, "infinite") || !std::strcmp(w, "ponder")) {
-            if (w[0] == 'i') infinite = true;
-            else ponder = true;
+            if (w[0] == 'i') go.infinite = true;
+            else go.ponder = true;
             inSearchMoves = false;
             continue;
         }
         if (!std::strcmp(w, "searchmoves")) {
-            inSearchMoves = gui;
+            inSearchMoves = game.options.gui;
             continue;
         }
         int* field = nullptr;
-        if (!std::strcmp(w, "wtime")) field = &clock.wtime;
-        else if (!std::strcmp(w, "btime")) field = &clock.btime;
-        else if (!std::strcmp(w, "winc")) field = &clock.winc;
-        else if (!std::strcmp(w, "binc")) field = &clock.binc;
-        else if (!std::strcmp(w, "movestogo")) field = &clock.movestogo;
-        else if (!std::strcmp(w, "movetime")) field = &clock.movetime;
-        else if (!std::strcmp(w, "depth")) field = &depth;
-        else if (!std::strcmp(w, "nodes")) field = &nodes;
+        if (!std::strcmp(w, "wtime")) field = &go.clock.wtime;
+        else if (!std::strcmp(w, "btime")) field = &go.clock.btime;
+        else if (!std::strcmp(w, "winc")) field = &go.clock.winc;
+        else if (!std::strcmp(w, "binc")) field = &go.clock.binc;
+        else if (!std::strcmp(w, "movestogo")) field = &go.clock.movestogo;
+        else if (!std::strcmp(w, "movetime")) field = &go.clock.movetime;
+        else if (!std::strcmp(w, "depth")) field = &go.depth;
+        else if (!std::strcmp(w, "nodes")) field = &go.nodes;
         if (!field) {
             // -gui: the moves after searchmoves, as far as they are moves of the position.
             if (inSearchMoves) {
-                const Move m = game->parser.parse(w, *game->board);
-                if (game->isLegalMove(*game->board, m, AttackTables::instance())) searchMoves.push_back(m);
+                const Move m = game.parser.parse(w, *game.board);
+                if (game.isLegalMove(*game.board, m, AttackTables::instance())) go.searchMoves.push_back(m);
             }
             continue;
         }
@@ -444,8 +451,16 @@ void CommandInterpreter::uciGo(char*& cursor) {
         if (!v) break;
         *field = readNumber(v);
     }
+    return go;
+}
+
+}  // namespace
+
+void CommandInterpreter::uciGo(char*& cursor) {
+    const GoWords go = readGoWords(*game, cursor);
+    const UciClock& clock = go.clock;
     SearchLimits limits;
-    limits.searchMoves = searchMoves;
+    limits.searchMoves = go.searchMoves;
     if (game->options.safeTime) {
         limits.seconds = game->uciAllowance(clock);
         limits.fixedTime = clock.movetime >= 0;
@@ -454,23 +469,24 @@ void CommandInterpreter::uciGo(char*& cursor) {
     // only when -safetime reads one. A ponder search runs until ponderhit (then under the clock
     // of this go) or stop.
     const bool listen = listening();
-    if (listen && ponder) game->listener->ponderStarts(limits.seconds, limits.fixedTime);
-    const bool searchOnly = listen && (infinite || ponder || depth >= 0 || nodes >= 0 || !searchMoves.empty());
+    if (listen && go.ponder) game->listener->ponderStarts(limits.seconds, limits.fixedTime);
+    const bool searchOnly = listen &&
+                            (go.infinite || go.ponder || go.depth >= 0 || go.nodes >= 0 || !go.searchMoves.empty());
     if (searchOnly) {
         const bool clocked = game->options.safeTime && (clock.wtime >= 0 || clock.btime >= 0 || clock.movetime >= 0);
-        if (infinite || ponder || !clocked) limits.seconds = std::numeric_limits<float>::infinity();
-        if (!infinite && depth >= 0) limits.maxDepth = std::max(1, depth);
-        if (!infinite && nodes >= 0) limits.maxNodes = static_cast<std::uint64_t>(std::max(1, nodes));
+        if (go.infinite || go.ponder || !clocked) limits.seconds = std::numeric_limits<float>::infinity();
+        if (!go.infinite && go.depth >= 0) limits.maxDepth = std::max(1, go.depth);
+        if (!go.infinite && go.nodes >= 0) limits.maxNodes = static_cast<std::uint64_t>(std::max(1, go.nodes));
     }
-    const std::string text = game->think(limits, !searchOnly, !infinite);
+    const std::string text = game->think(limits, !searchOnly, !go.infinite);
     // go infinite and go ponder answer only after stop (or ponderhit), even when their search
     // has ended by itself.
-    if (listen && (infinite || ponder) && !game->listener->stopped()) game->listener->waitForStop();
-    if (listen && ponder) game->listener->ponderEnds();
+    if (listen && (go.infinite || go.ponder) && !game->listener->stopped()) game->listener->waitForStop();
+    if (listen && go.ponder) game->listener->ponderEnds();
     std::string line = "bestmove " + (text.empty() ? std::string("0000") : text);
     // -gui: the reply the engine expects, for the GUI to ponder on.
     const std::vector<Move>& best = game->searcher->bestLine();
-    if (gui && best.size() >= 2 && formatPureCoordinates(best[0]) == text)
+    if (game->options.gui && best.size() >= 2 && formatPureCoordinates(best[0]) == text)
         line += " ponder " + formatPureCoordinates(best[1]);
     printLine(line);
 }
