@@ -17,16 +17,18 @@ start=$(date +%s%N)
 PELLANDOR_SITE=$SITE quiet "$WEB/build.sh"
 echo "site build: $(( ($(date +%s%N) - start) / 1000000 )) ms"
 
+mkdir -p "$ROOT/out"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$SITE" "$port" > "$ROOT/out/web-server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2> /dev/null || true' EXIT
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2> /dev/null && break
+up=0
+for _ in $(seq 100); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2> /dev/null && { up=1; break; }
   sleep 0.1
 done
+[ "$up" = 1 ] || { echo "the site's server did not answer on port $port:"; cat "$ROOT/out/web-server.log"; exit 1; }
 
-mkdir -p "$ROOT/out"
 cd "$WEB"
 # The browser tests' own packages (devDependencies), which web/build.sh leaves out.
 [ -f node_modules/playwright-core/package.json ] && [ -f node_modules/axe-core/package.json ] ||
