@@ -2,13 +2,13 @@
 import {COLOR, INPUT_EVENT_TYPE} from 'cm-chessboard/src/Chessboard.js'
 import {legalSan, typedMove} from './typed.js'
 import {kingOntoRook, premoveTargets} from './input-moves.js'
-import {NAMES, PIECE_NAMES, announce, ui} from './dom.js'
+import {announce, ui} from './dom.js'
 import {humanToMove, premoveAllowed, shownGame, state} from './state.js'
-import {CURSOR, PICKED, PREMOVE, PREMOVE_TARGET, board, drawArrows, squareAt} from './board-view.js'
+import {afterMove, refresh} from './requests.js'
+import {PREMOVE, PREMOVE_TARGET, board, drawArrows, pieceWords, say, showCursor, squareAt} from './board-view.js'
 import {askPromotion} from './dialogs.js'
-import {editorPlace} from './editor.js'
-import {afterMove, refresh} from './game.js'
 import {setView} from './review.js'
+import {editorPlace} from './editor.js'
 
 let premoveJustSet = false  // the board asks to start a new input right after a premove into a piece
 
@@ -147,8 +147,13 @@ export function tryMove(from, to) {
   const moves = state.game.moves({square: from, verbose: true}).filter((m) => m.to === to)
   if (moves.length === 0) return false
   if (moves.some((m) => m.promotion)) {
-    if (ui.autoQueen.checked) playHuman({from, to, promotion: 'q'})
-    else askPromotion(from, to)
+    // The piece chosen is played; with none chosen the position stays as it was.
+    const promote = (piece) => {
+      if (piece) playHuman({from, to, promotion: piece})
+      else refresh()
+    }
+    if (ui.autoQueen.checked) promote('q')
+    else askPromotion(from, to, promote)
     return true
   }
   playHuman({from, to})
@@ -171,28 +176,6 @@ export function playHuman(move) {
 }
 
 // ---- the board by keyboard -------------------------------------------------------------
-
-export function pieceWords(square) {
-  const piece = boardPiece(square)
-  return piece ? `${NAMES[piece[0]].toLowerCase()} ${PIECE_NAMES[piece[1]]}` : 'empty'
-}
-
-function boardPiece(square) {
-  if (state.editing) return state.editing.pieces[square] || null
-  return board.getPiece(square) || null
-}
-
-export function showCursor() {
-  board.removeMarkers(CURSOR)
-  board.removeMarkers(PICKED)
-  // The cursor only for the keyboard, not on a board focused by a click.
-  if (document.activeElement === ui.board && state.cursorOn) board.addMarker(CURSOR, state.cursor)
-  if (state.picked) board.addMarker(PICKED, state.picked)
-}
-
-export function say(text) {
-  ui.boardCursor.textContent = text
-}
 
 function moveCursor(key) {
   const white = ui.board.dataset.orientation !== 'b'

@@ -1,19 +1,20 @@
-// The board as drawn: the position with its markers, the arrows over it, the pieces each side
-// has taken, and which side is at the bottom.
+// The board as drawn: the position with its markers, the keyboard's cursor and what stands on a
+// square in words, the arrows over it, the pieces each side has taken, and which side is at the
+// bottom.
 import {Chessboard, COLOR, FEN, BORDER_TYPE} from 'cm-chessboard/src/Chessboard.js'
 import {Markers, MARKER_TYPE} from 'cm-chessboard/src/extensions/markers/Markers.js'
+import {coordinateMove} from './thinking.js'
 import {NAMES, PIECE_NAMES, ui} from './dom.js'
-import {kingSquare, shownGame, state} from './state.js'
+import {currentAnalysis, kingSquare, shownGame, shownPly, state} from './state.js'
+import {refresh} from './requests.js'
 import {showClocks} from './clock-view.js'
-import {refresh} from './game.js'
-import {bestArrow} from './review.js'
 
 const SVG = 'http://www.w3.org/2000/svg'
 
 export const LAST_MOVE = {class: 'marker-last-move', slice: 'markerSquare'}
 export const CHECK = {class: 'marker-check', slice: 'markerCheck'}
-export const CURSOR = {class: 'marker-cursor', slice: 'markerFrame'}
-export const PICKED = {class: 'marker-picked', slice: 'markerSquare'}
+const CURSOR = {class: 'marker-cursor', slice: 'markerFrame'}
+const PICKED = {class: 'marker-picked', slice: 'markerSquare'}
 export const PREMOVE = {class: 'marker-premove', slice: 'markerSquare'}
 export const PREMOVE_TARGET = {class: 'marker-premove-target', slice: 'markerDot'}
 const VALUES = {p: 1, n: 3, b: 3, r: 5, q: 9, k: 0}
@@ -53,12 +54,47 @@ export function squareAt(x, y) {
   return null
 }
 
+// ---- the keyboard's cursor -------------------------------------------------------------
+
+export function pieceWords(square) {
+  const piece = boardPiece(square)
+  return piece ? `${NAMES[piece[0]].toLowerCase()} ${PIECE_NAMES[piece[1]]}` : 'empty'
+}
+
+function boardPiece(square) {
+  if (state.editing) return state.editing.pieces[square] || null
+  return board.getPiece(square) || null
+}
+
+export function showCursor() {
+  board.removeMarkers(CURSOR)
+  board.removeMarkers(PICKED)
+  // The cursor only for the keyboard, not on a board focused by a click.
+  if (document.activeElement === ui.board && state.cursorOn) board.addMarker(CURSOR, state.cursor)
+  if (state.picked) board.addMarker(PICKED, state.picked)
+}
+
+// What the cursor is on, or what was done there, for screen readers.
+export function say(text) {
+  ui.boardCursor.textContent = text
+}
+
+// ---- arrows and circles ----------------------------------------------------------------
+
 function squareCentre(square) {
   const rect = ui.board.querySelector(`rect[data-square="${square}"]`)
   if (!rect) return null
   const box = rect.getBoundingClientRect()
   const frame = ui.frame.getBoundingClientRect()
   return {x: box.left - frame.left + box.width / 2, y: box.top - frame.top + box.height / 2, size: box.width}
+}
+
+// The best move of the analysis in the position viewed.
+function bestArrow() {
+  const analysis = currentAnalysis()
+  if (!analysis) return null
+  const evaluation = analysis.evals[shownPly()]
+  return evaluation?.best ? coordinateMove(evaluation.best) : null
 }
 
 // Arrows over the board: the hint, the first move of the engine's line while it thinks, the

@@ -1,12 +1,8 @@
-// The clocks of a game on time: shown beside the board, started when play starts, and a flag
-// that ends the game.
+// The clocks of a game on time: shown beside the board, started when play starts, and watched
+// for a flag.
 import {clockText} from './clock.js'
-import {canCheckmate} from './position.js'
-import {playSound} from './sound.js'
-import {NAMES, announce, now, ui} from './dom.js'
+import {NAMES, now, ui} from './dom.js'
 import {state} from './state.js'
-import {startEngine} from './engine-play.js'
-import {refresh} from './game.js'
 
 // The clocks run once each side has made its first move of the game.
 function clocksRun() {
@@ -42,27 +38,12 @@ export function showClocks() {
   ui.clockBottom.hidden = false
 }
 
-// A side out of time loses, unless the other could not mate by any series of legal moves: then it
-// is a draw.
-function flagFall(color) {
-  const other = color === 'w' ? 'b' : 'w'
-  state.clock.stop(now())
-  state.end = canCheckmate(state.game, other)
-    ? {result: color === 'w' ? '0-1' : '1-0', reason: `${NAMES[color]} lost on time: ${NAMES[other]} wins`, final: true}
-    : {result: '1/2-1/2', reason: `${NAMES[color]} ran out of time, but ${NAMES[other]} cannot mate: draw`, final: true}
-  if (state.thinking) {
-    // The search cannot be stopped: the engine is ended and a fresh one waits for a take-back.
-    state.thinking = false
-    startEngine()
-  }
-  if (ui.sound.checked) playSound('end')
-  announce(state.end.reason + '.')
-  refresh()
+// Every tenth of a second: a side out of time is handed to `onFlag`, else the clocks are shown.
+export function watchClocks(onFlag) {
+  setInterval(() => {
+    if (!state.clock) return
+    const flagged = state.end ? null : state.clock.flagged(now())
+    if (flagged) onFlag(flagged)
+    else showClocks()
+  }, 100)
 }
-
-setInterval(() => {
-  if (!state.clock) return
-  const flagged = state.end ? null : state.clock.flagged(now())
-  if (flagged) flagFall(flagged)
-  else showClocks()
-}, 100)

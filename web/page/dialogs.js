@@ -2,10 +2,9 @@
 // pawn promotes to.
 import {showStatus, ui} from './dom.js'
 import {inProgress, state} from './state.js'
-import {playHuman} from './board-input.js'
-import {refresh} from './game.js'
 
 let answer = null  // resolves the question open
+let promoted = null  // takes the piece chosen for the promotion open, '' for none
 
 // Asks `question` in a modal dialog; resolves with true for yes. Escape or No answers no.
 export function ask(question, yes = 'Yes', no = 'No') {
@@ -38,8 +37,11 @@ export async function mayDropGame(what) {
   return ask(`${what}? The game in progress will be lost.`, what, 'Keep playing')
 }
 
-export function askPromotion(from, to) {
+// The choice of the piece for the pawn moving `from` `to`; `then` gets the piece, or '' when the
+// choice is cancelled.
+export function askPromotion(from, to, then) {
   state.promotion = {from, to}
+  promoted = then
   const color = state.game.turn()
   for (const button of ui.promotion.querySelectorAll('button[data-piece]')) {
     const piece = button.dataset.piece
@@ -60,16 +62,17 @@ export function askPromotion(from, to) {
 
 function closePromotion(piece) {
   if (!state.promotion) return
-  const {from, to} = state.promotion
+  const then = promoted
   state.promotion = null
+  promoted = null
   ui.promotion.hidden = true
   ui.board.focus()
-  if (piece) playHuman({from, to, promotion: piece})
-  else refresh()
+  then(piece)
 }
 
 export function hidePromotion() {
   state.promotion = null
+  promoted = null
   ui.promotion.hidden = true
 }
 

@@ -5,10 +5,9 @@ import {Chess, DEFAULT_POSITION} from 'chess.js'
 import {checkFen} from './position.js'
 import {NAMES, PIECE_NAMES, ui} from './dom.js'
 import {gameAt, state} from './state.js'
-import {CHECK, LAST_MOVE, board} from './board-view.js'
-import {pieceWords, say, showCursor} from './board-input.js'
+import {newGame, refresh} from './requests.js'
+import {CHECK, LAST_MOVE, board, pieceWords, say, showCursor} from './board-view.js'
 import {mayDropGame} from './dialogs.js'
-import {newGame, refresh} from './game.js'
 
 const PALETTE = ['wk', 'wq', 'wr', 'wb', 'wn', 'wp', 'bk', 'bq', 'br', 'bb', 'bn', 'bp', '']
 

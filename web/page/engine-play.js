@@ -7,9 +7,9 @@ import {coordinateMove} from './thinking.js'
 import {spokenMove} from './typed.js'
 import {announce, now, showStatus, ui} from './dom.js'
 import {humanToMove, playedMoves, state} from './state.js'
-import {clearThinking, showThinking} from './thinking-view.js'
+import {afterMove, refresh} from './requests.js'
 import {startClock} from './clock-view.js'
-import {afterMove, refresh} from './game.js'
+import {clearThinking, showThinking} from './thinking-view.js'
 
 export const WORKER_URL = 'engine/pellandor-worker.js'
 const LOG_LIMIT = 500

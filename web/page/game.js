@@ -1,24 +1,25 @@
 // The course of a game: a new one, every move, the page brought up to date after each change,
-// take-back and resignation.
+// take-back, resignation and a flag.
 import {Chess} from 'chess.js'
 import {GameClock} from './clock.js'
+import {canCheckmate} from './position.js'
 import {gameEnd} from './thinking.js'
 import {moveSound, playSound} from './sound.js'
 import {spokenMove} from './typed.js'
 import {NAMES, announce, now, showStatus, ui} from './dom.js'
 import {premoveMove} from './input-moves.js'
 import {gameAt, humanToMove, premoveAllowed, state} from './state.js'
-import {board, drawArrows, setOrientation, showCaptured, showPosition} from './board-view.js'
-import {cancelPremove, dropPicked, playHuman, showCursor, showLegalMoves, showPremove, takeInput} from './board-input.js'
-import {ask, hidePromotion, mayDropGame} from './dialogs.js'
-import {GAVE_UP, closeHelper, engineMove, startEngine, stopThinking} from './engine-play.js'
 import {freshSeed} from './engine-client.js'
-import {clearThinking, showEval} from './thinking-view.js'
-import {clockMoved, showClocks} from './clock-view.js'
-import {cancelAnalysis, showAnalysis, showMoves, showOpening} from './review.js'
 import {keep} from './persist.js'
+import {clockMoved, showClocks, watchClocks} from './clock-view.js'
+import {board, drawArrows, setOrientation, showCaptured, showCursor, showPosition} from './board-view.js'
+import {clearThinking, showEval} from './thinking-view.js'
+import {ask, hidePromotion, mayDropGame} from './dialogs.js'
 import {selectedTimeControl, showNextGameNote} from './settings.js'
+import {GAVE_UP, closeHelper, engineMove, startEngine, stopThinking} from './engine-play.js'
+import {cancelAnalysis, showAnalysis, showMoves, showOpening} from './review.js'
 import {closeEditor} from './editor.js'
+import {cancelPremove, dropPicked, playHuman, showLegalMoves, showPremove, takeInput} from './board-input.js'
 
 export function afterMove(move, byEngine) {
   // A premove waits for the engine's move, and is played once the page shows that move.
@@ -186,6 +187,25 @@ async function resign() {
   refresh()
 }
 
+// A side out of time loses, unless the other could not mate by any series of legal moves: then it
+// is a draw.
+function flagFall(color) {
+  const other = color === 'w' ? 'b' : 'w'
+  state.clock.stop(now())
+  state.end = canCheckmate(state.game, other)
+    ? {result: color === 'w' ? '0-1' : '1-0', reason: `${NAMES[color]} lost on time: ${NAMES[other]} wins`, final: true}
+    : {result: '1/2-1/2', reason: `${NAMES[color]} ran out of time, but ${NAMES[other]} cannot mate: draw`, final: true}
+  if (state.thinking) {
+    // The search cannot be stopped: the engine is ended and a fresh one waits for a take-back.
+    state.thinking = false
+    startEngine()
+  }
+  if (ui.sound.checked) playSound('end')
+  announce(state.end.reason + '.')
+  refresh()
+}
+
+watchClocks(flagFall)
 ui.newGame.addEventListener('click', async () => {
   if (!(await mayDropGame('Start a new game'))) return
   // Either colour: drawn for each game.

@@ -1,22 +1,24 @@
 // The page: a game against Pellandor on a cm-chessboard board, the rules kept by chess.js and
-// the engine in a Web Worker. Each concern has a module of its own; this one starts the page.
+// the engine in a Web Worker. Each concern has a module of its own, and a module imports only
+// those below it: what the lower ones ask of the game's course (requests.js) is handed to
+// game.js here. This one connects them and starts the page.
 import {OpeningIndex, parseOpenings} from './openings.js'
+import {loadGame} from './storage.js'
 import {ui} from './dom.js'
 import {state} from './state.js'
+import {handleRequests} from './requests.js'
+import {keep} from './persist.js'
 import {flipBoard} from './board-view.js'
-import './board-input.js'
-import './dialogs.js'
-import {askHint, engineMove, log} from './engine-play.js'
-import './clock-view.js'
-import './review.js'
-import {openLink} from './files.js'
-import {buildPalette} from './editor.js'
-import {keep, restore} from './persist.js'
-import {loadGame} from './storage.js'
 import {showTimeFields} from './settings.js'
-import {newGame, refresh} from './game.js'
+import {askHint, engineMove, log} from './engine-play.js'
+import {buildPalette} from './editor.js'
+import {afterMove, newGame, refresh} from './game.js'
+import {restore} from './resume.js'
+import {openLink} from './files.js'
 
 const OPENINGS_URL = 'openings/eco.pgn'
+
+handleRequests({refresh, afterMove, newGame})
 
 ui.flip.addEventListener('click', () => {
   flipBoard()

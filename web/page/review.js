@@ -6,14 +6,14 @@ import {MARKS, MATE_SCORE, forWhite, judgeMoves, summary} from './analysis.js'
 import {openingText} from './openings.js'
 import {EngineSession} from './engine-client.js'
 import {NAMES, ui} from './dom.js'
-import {gameAt, gameKey, shownGame, state} from './state.js'
+import {currentAnalysis, gameAt, gameKey, shownGame, shownPly, state} from './state.js'
+import {refresh} from './requests.js'
 import {drawArrows, flipBoard, setOrientation} from './board-view.js'
 import {WORKER_URL, engineGame, engineMove, log, stopThinking} from './engine-play.js'
 import {clearThinking, showEval, showLine} from './thinking-view.js'
 import {startClock} from './clock-view.js'
 import {ask} from './dialogs.js'
 import {keep} from './persist.js'
-import {refresh} from './game.js'
 
 // The engine's time for each position of an analysis.
 export const ANALYSIS_MS = 500
@@ -24,15 +24,6 @@ export function setView(ply) {
   state.view = ply === null || ply >= n ? null : Math.max(0, ply)
   if (state.picked) state.picked = null
   refresh()
-}
-
-function viewed() {
-  return state.view === null ? state.game.history().length : state.view
-}
-
-// The analysis of the game as it stands, or null.
-function currentAnalysis() {
-  return state.analysis && state.analysis.key === gameKey() ? state.analysis : null
 }
 
 export function showMoves(history) {
@@ -96,8 +87,8 @@ ui.moves.addEventListener('click', (event) => {
   if (button) setView(Number(button.dataset.ply))
 })
 ui.reviewFirst.addEventListener('click', () => setView(0))
-ui.reviewBack.addEventListener('click', () => setView(viewed() - 1))
-ui.reviewForward.addEventListener('click', () => setView(viewed() + 1))
+ui.reviewBack.addEventListener('click', () => setView(shownPly() - 1))
+ui.reviewForward.addEventListener('click', () => setView(shownPly() + 1))
 ui.reviewLast.addEventListener('click', () => setView(null))
 
 document.addEventListener('keydown', (event) => {
@@ -113,7 +104,7 @@ document.addEventListener('keydown', (event) => {
     keep()
     return
   }
-  const to = {ArrowLeft: viewed() - 1, ArrowRight: viewed() + 1, Home: 0, End: null}
+  const to = {ArrowLeft: shownPly() - 1, ArrowRight: shownPly() + 1, Home: 0, End: null}
   if (!(event.key in to)) return
   event.preventDefault()
   setView(to[event.key])
@@ -249,14 +240,6 @@ function whiteText(evaluation) {
   return scoreText(evaluation.white, evaluation.mateIn || null)
 }
 
-// The best move of the analysis in the position viewed, for an arrow.
-export function bestArrow() {
-  const analysis = currentAnalysis()
-  if (!analysis) return null
-  const evaluation = analysis.evals[viewed()]
-  return evaluation?.best ? coordinateMove(evaluation.best) : null
-}
-
 function showGraph(analysis) {
   const svg = ui.evalGraph
   const n = analysis.evals.length - 1
@@ -273,7 +256,7 @@ function showGraph(analysis) {
   Object.entries({x1: 0, y1: 50, x2: width, y2: 50}).forEach(([k, v]) => middle.setAttribute(k, String(v)))
   const here = document.createElementNS(ns, 'line')
   here.setAttribute('class', 'graph-here')
-  Object.entries({x1: viewed(), y1: 0, x2: viewed(), y2: 100}).forEach(([k, v]) => here.setAttribute(k, String(v)))
+  Object.entries({x1: shownPly(), y1: 0, x2: shownPly(), y2: 100}).forEach(([k, v]) => here.setAttribute(k, String(v)))
   svg.replaceChildren(area, middle, here)
   for (const j of analysis.judged) {
     if (!j.mark) continue
@@ -318,7 +301,7 @@ function showSummary(analysis) {
 // What the analysis says about the position viewed: the move that led to it, judged, with the
 // better move and its line; and in the thinking panel the engine's line from it.
 function showViewed(analysis) {
-  const ply = viewed()
+  const ply = shownPly()
   const evaluation = analysis.evals[ply]
   const game = shownGame()
   const t = ui.thinking

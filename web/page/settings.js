@@ -3,8 +3,8 @@ import {parseTimeControl} from './clock.js'
 import {LEVELS, FULL_STRENGTH, levelOf, levelText} from './levels.js'
 import {NAMES, showStatus, ui} from './dom.js'
 import {inProgress, state} from './state.js'
+import {refresh} from './requests.js'
 import {keep} from './persist.js'
-import {refresh} from './game.js'
 
 const MOVETIME = {min: 0.05, max: 60}
 

@@ -60,6 +60,11 @@ export function shownGame() {
   return state.view === null ? state.game : gameAt(state.view)
 }
 
+// The number of moves played to the position shown.
+export function shownPly() {
+  return state.view === null ? state.game.history().length : state.view
+}
+
 export function humanToMove() {
   return !state.passive && !state.end && !state.thinking && !state.promotion && !state.editing && state.view === null &&
     state.game.turn() === state.human
@@ -88,4 +93,9 @@ export function inProgress() {
 // What identifies the game's moves, to know whether an analysis is of this game.
 export function gameKey() {
   return `${state.startFen || ''}|${playedMoves().join(' ')}`
+}
+
+// The analysis of the game as it stands, or null.
+export function currentAnalysis() {
+  return state.analysis && state.analysis.key === gameKey() ? state.analysis : null
 }
