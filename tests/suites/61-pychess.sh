@@ -94,7 +94,7 @@ else
   RUN_PATH="$OUT/path:/usr/bin:/bin" pychess_run "$home" startup || fail "pychess start"
 fi
 if [ -n "$home" ] && [ -f "$home/startup.json" ]; then
-  # pychess's reader takes the plugin file (line 1 "plugin spec", line 3 "chess") and its line 2 ...
+  # pychess's reader takes the plugin file (line 1 the format line, line 3 "chess") and its line 2 ...
   [ "$(field "$home/startup.json" '"pellandor" in [e.split()[0] for e in r["plugin_entries"]]')" = True ] \
     && pass "pychess reads the plugin file: '$plugin_line'" || fail "pychess did not read the plugin file"
   # ... but lists only the engines of its own table, which README's pychess section says.
