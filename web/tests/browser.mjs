@@ -49,6 +49,29 @@ export function shareBrowser() {
   })
 }
 
+// Routes the engine's worker script so that the first engine the page starts hands on only the
+// messages `keeps` lets through: the JavaScript source of a function of (go, searches), run in
+// the worker, where go tells a "go" line and searches counts them. Later engines are the real one.
+export async function patchFirstEngine(context, keeps) {
+  let served = 0
+  await context.route('**/engine/pellandor-worker.js', async (route) => {
+    const script = await (await route.fetch()).text()
+    if (served++ > 0) return route.fulfill({contentType: 'text/javascript', body: script})
+    return route.fulfill({contentType: 'text/javascript', body: script + `
+;(function () {
+  const handle = self.onmessage
+  const keeps = ${keeps}
+  let searches = 0
+  self.onmessage = function (event) {
+    const message = event.data || {}
+    const go = message.type === 'line' && /^go /.test(message.text)
+    if (go) ++searches
+    if (keeps(go, searches)) handle(event)
+  }
+})()`})
+  })
+}
+
 // A browser with a profile of its own in `dir` (not incognito: what can be installed needs one).
 export function launchProfile(dir, options = {}) {
   return chromium.launchPersistentContext(dir, {executablePath: chromiumPath(), headless: true, args: launchArgs(), ...options})

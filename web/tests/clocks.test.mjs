@@ -4,7 +4,8 @@
 import {test} from 'node:test'
 import assert from 'node:assert/strict'
 import {
-  browser, clickConfirm, clickMove, engineReady, newGame, shareBrowser, waitHumanTurn, withPage,
+  browser, clickConfirm, clickMove, engineReady, newGame, patchFirstEngine, shareBrowser, waitHumanTurn,
+  withPage,
 } from './browser.mjs'
 
 shareBrowser()
@@ -30,28 +31,9 @@ test('the clocks start once each side has made its first move', {timeout: 60000}
   })
 })
 
-// A worker script whose first engine stops answering at its second search.
-async function engineDyingAtSecondMove(context) {
-  let served = 0
-  await context.route('**/engine/pellandor-worker.js', async (route) => {
-    const script = await (await route.fetch()).text()
-    if (served++ > 0) return route.fulfill({contentType: 'text/javascript', body: script})
-    return route.fulfill({contentType: 'text/javascript', body: script + `
-;(function () {
-  const handle = self.onmessage
-  let searches = 0
-  self.onmessage = function (event) {
-    const message = event.data || {}
-    if (message.type === 'line' && /^go /.test(message.text) && ++searches === 2) return
-    handle(event)
-  }
-})()`})
-  })
-}
-
 test('an engine that stops answering on the clock is replaced long before its flag falls', {timeout: 60000}, async () => {
   await withPage(browser, async (page, context) => {
-    await engineDyingAtSecondMove(context)
+    await patchFirstEngine(context, '(go, searches) => !(go && searches === 2)')
     await page.setChecked('#book', false)
     await page.selectOption('#time-control', '1+0')
     await clickConfirm(page, '#new-game')

@@ -11,8 +11,8 @@ import path from 'node:path'
 import {Chess} from 'chess.js'
 import {
   SITE_URL, axeViolations, bodyState, browser, clickConfirm, clickMove, clickSquare, engineReady, expectBoard,
-  gamePieces, launchProfile, listedMoves, newGame, openPage, sentLines, shareBrowser, squareColour,
-  waitHumanTurn,
+  gamePieces, launchProfile, listedMoves, newGame, openPage, patchFirstEngine, sentLines, shareBrowser,
+  squareColour, waitHumanTurn,
 } from './browser.mjs'
 
 const WEB = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..')
@@ -206,26 +206,9 @@ test('a click right after the engine\'s move is not lost', {timeout: 90000}, asy
   })
 })
 
-// A worker script whose first engine reads every line but never answers a search.
-async function silentFirstEngine(context) {
-  let served = 0
-  await context.route('**/engine/pellandor-worker.js', async (route) => {
-    const script = await (await route.fetch()).text()
-    if (served++ > 0) return route.fulfill({contentType: 'text/javascript', body: script})
-    return route.fulfill({contentType: 'text/javascript', body: script + `
-;(function () {
-  const handle = self.onmessage
-  self.onmessage = function (event) {
-    const message = event.data || {}
-    if (!(message.type === 'line' && /^go /.test(message.text))) handle(event)
-  }
-})()`})
-  })
-}
-
 test('an engine that stops answering is replaced after its time and a margin', {timeout: 60000}, async () => {
   await withPage(async (page, context) => {
-    await silentFirstEngine(context)
+    await patchFirstEngine(context, '(go) => !go')
     await clickConfirm(page, '#new-game')
     await engineReady(page)
     await page.fill('#movetime', '0.5')
