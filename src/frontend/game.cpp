@@ -146,8 +146,12 @@ std::string Game::play(Move m, bool searched) {
 bool Game::hasLegalMove() {
     MoveList list;
     generateMoves(*searcher->attackTables, *board, list);
-    return std::any_of(list.begin(), list.end(),
-                       [&](Move m) { return isLegalMove(*board, m, *searcher->attackTables); });
+    return std::any_of(list.begin(), list.end(), [&](Move m) {
+        board->doMove(m);
+        const bool legal = legalAfterMove(*searcher->attackTables, *board);
+        board->undoMove(m);
+        return legal;
+    });
 }
 
 Move Game::hint() {

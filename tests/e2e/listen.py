@@ -638,6 +638,24 @@ def _():
     e.ends(1, 'quit while pondering')
 
 
+@check('-gui xboard hard: no pondering on an expected reply that mates; the mate is answered as without it')
+def _():
+    answers = {}
+    for mode in ('hard', 'easy'):
+        # White's only move is Kh2, after which Rh8 mates.
+        e = gui_xboard('new', mode, 'post', 'st 1', 'setboard 6r1/8/8/8/8/8/5k2/7K w - - 0 1', 'go')
+        e.expect('^move h1h2$', 5, 'the only move')
+        e.send('hint', 'ping 1')
+        _, seen = e.expect('^pong 1$', 1, mode)
+        assert 'Hint: g8h8' in seen, seen
+        e.send('usermove g8h8', 'ping 2')
+        _, seen = e.expect('^pong 2$', 3 * SLOW, 'the mate')
+        answers[mode] = [l for l in seen if not re.match(r'^(-?\d+ -?\d+ |Search time: )', l)]
+        e.send('quit')
+        e.ends(2, 'quit')
+    assert answers['hard'] == answers['easy'] and '**pellandor mated**' in answers['hard'], answers
+
+
 @check('xboard: hard ponders only with -gui; easy turns it off')
 def _():
     e = xboard()
